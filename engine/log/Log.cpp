@@ -1,4 +1,4 @@
-#include "engine/core/Log.h"
+#include "engine/log/Log.h"
 
 #include <spdlog/sinks/base_sink.h>
 #include <spdlog/sinks/basic_file_sink.h>
