@@ -1,2 +1,0 @@
-// Translation unit that keeps the core library non-empty while it grows.
-namespace engine {}

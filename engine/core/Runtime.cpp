@@ -1,0 +1,279 @@
+#include "engine/core/Runtime.h"
+
+#include <algorithm>
+
+#include "engine/core/GameObject.h"
+#include "engine/log/Log.h"
+#include "engine/time/Time.h"
+
+namespace engine {
+
+namespace {
+size_t g_failures = 0;
+std::vector<std::function<void()>>& ResetHooks() {
+    static std::vector<std::function<void()>> hooks;
+    return hooks;
+}
+}  // namespace
+
+Runtime& Runtime::Get() {
+    static Runtime rt;
+    return rt;
+}
+
+Runtime::Runtime() : kept_(std::make_unique<Scene>("DontDestroyOnLoad", -1)) {}
+
+Scene& Runtime::activeScene() {
+    if (!active_) active_ = &CreateScene("Untitled", -1);
+    return *active_;
+}
+
+Scene& Runtime::CreateScene(const std::string& name, int buildIndex) {
+    scenes_.push_back(std::make_unique<Scene>(name, buildIndex));
+    return *scenes_.back();
+}
+
+void Runtime::UnloadScene(Scene& s) {
+    for (GameObject* root : s.GetRootGameObjects()) Object::Destroy(root);
+    RunDestruction();
+    auto it = std::find_if(scenes_.begin(), scenes_.end(), [&](auto& p) { return p.get() == &s; });
+    if (active_ == &s) active_ = nullptr;
+    if (it != scenes_.end()) scenes_.erase(it);
+}
+
+void Runtime::Guard(const Object& who, const char* callback, const std::function<void()>& fn) {
+    try {
+        fn();
+    } catch (const MissingReference& e) {
+        ++g_failures;
+        log::Error("MissingReference in {} {}: {}", who.DebugName(), callback, e.what());
+    } catch (const std::exception& e) {
+        ++g_failures;
+        log::Error("Exception in {} {}: {}", who.DebugName(), callback, e.what());
+    }
+}
+
+size_t Runtime::failures() {
+    return g_failures;
+}
+
+void Runtime::Register(Behaviour& b) {
+    behaviours_.push_back({&b, b.controlBlock()});
+}
+
+void Runtime::QueueStart(Behaviour& b) {
+    if (!b.started_) pendingStart_.push_back({&b, b.controlBlock()});
+}
+
+void Runtime::FlushStarts() {
+    while (!pendingStart_.empty()) {
+        std::vector<Entry> batch;
+        batch.swap(pendingStart_);
+        std::stable_sort(batch.begin(), batch.end(),
+                         [](const Entry& a, const Entry& b) { return a.cb->id < b.cb->id; });
+        for (Entry& e : batch) {
+            if (!e.cb->alive) continue;
+            Behaviour& b = *e.b;
+            if (b.started_ || !b.enabled_ || !b.gameObject().activeInHierarchy()) continue;
+            b.started_ = true;
+            Guard(b, "Start", [&b] { b.Start(); });
+        }
+    }
+}
+
+template <class F>
+void Runtime::ForStarted(const char* name, F&& call) {
+    size_t n = behaviours_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Entry e = behaviours_[i];
+        if (!e.cb->alive) continue;
+        Behaviour& b = *e.b;
+        if (!b.started_ || !b.enabled_ || !b.gameObject().activeInHierarchy()) continue;
+        Guard(b, name, [&] { call(b); });
+    }
+}
+
+void Runtime::RunFixedUpdate() {
+    ForStarted("FixedUpdate", [](Behaviour& b) { b.FixedUpdate(); });
+}
+void Runtime::RunUpdate() {
+    ForStarted("Update", [](Behaviour& b) { b.Update(); });
+}
+void Runtime::RunLateUpdate() {
+    ForStarted("LateUpdate", [](Behaviour& b) { b.LateUpdate(); });
+}
+
+void Runtime::ForEachBehaviour(const std::function<void(Behaviour&)>& fn) {
+    size_t n = behaviours_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Entry e = behaviours_[i];
+        if (e.cb->alive) fn(*e.b);
+    }
+}
+
+void Runtime::BroadcastPause(bool paused) {
+    ForEachBehaviour([&](Behaviour& b) {
+        if (b.awoken_ && b.gameObject().activeInHierarchy())
+            Guard(b, "OnApplicationPause", [&] { b.OnApplicationPause(paused); });
+    });
+}
+
+void Runtime::BroadcastFocus(bool focused) {
+    ForEachBehaviour([&](Behaviour& b) {
+        if (b.awoken_ && b.gameObject().activeInHierarchy())
+            Guard(b, "OnApplicationFocus", [&] { b.OnApplicationFocus(focused); });
+    });
+}
+
+void Runtime::EnableBehaviour(Behaviour& b) {
+    if (b.enableCalled_) return;
+    b.enableCalled_ = true;
+    Guard(b, "OnEnable", [&b] { b.OnEnable(); });
+    QueueStart(b);
+}
+
+void Runtime::DisableBehaviour(Behaviour& b) {
+    if (!b.enableCalled_) return;
+    b.enableCalled_ = false;
+    Guard(b, "OnDisable", [&b] { b.OnDisable(); });
+}
+
+void Runtime::Activate(GameObject& g) {
+    // Depth-first, parent before children; each component's Awake then OnEnable. A callback may
+    // deactivate or destroy what follows, so activity is checked before every step.
+    if (!g.activeInHierarchy()) return;
+    for (size_t i = 0; i < g.components_.size(); ++i) {
+        Component* c = g.components_[i].get();
+        if (!c->IsAlive()) continue;
+        if (auto* b = dynamic_cast<Behaviour*>(c)) {
+            if (!b->awoken_) {
+                b->awoken_ = true;
+                Guard(*b, "Awake", [b] { b->Awake(); });
+            }
+            if (b->IsAlive() && b->enabled_ && g.activeInHierarchy()) EnableBehaviour(*b);
+        }
+        if (i < g.components_.size() && g.components_[i].get() == c) c->RefreshLive();
+        if (!g.activeInHierarchy()) return;
+    }
+    for (size_t i = 0; i < g.children_.size(); ++i) {
+        GameObject& ch = *g.children_[i];
+        if (ch.IsAlive() && ch.activeSelf_) Activate(ch);
+        if (!g.activeInHierarchy()) return;
+    }
+}
+
+void Runtime::Deactivate(GameObject& g) {
+    for (size_t i = 0; i < g.children_.size(); ++i) {
+        GameObject& ch = *g.children_[i];
+        if (ch.IsAlive() && ch.activeSelf_) Deactivate(ch);
+    }
+    for (size_t i = 0; i < g.components_.size(); ++i) {
+        Component* c = g.components_[i].get();
+        if (auto* b = dynamic_cast<Behaviour*>(c); b && b->IsAlive()) DisableBehaviour(*b);
+        c->RefreshLive();
+    }
+}
+
+void Runtime::QueueDestroy(Object& o) {
+    // Absent at once: the object, its components and its whole subtree.
+    std::function<void(GameObject&)> markTree = [&](GameObject& g) {
+        g.MarkDead();
+        for (auto& c : g.components_) {
+            c->MarkDead();
+            c->RefreshLive();
+        }
+        for (auto& ch : g.children_) markTree(*ch);
+    };
+    if (auto* g = dynamic_cast<GameObject*>(&o)) {
+        markTree(*g);
+    } else {
+        o.MarkDead();
+        if (auto* c = dynamic_cast<Component*>(&o)) c->RefreshLive();
+    }
+    destroyQueue_.push_back(o.controlBlock());
+}
+
+void Runtime::BehaviourDestroyCallbacks(Behaviour& b) {
+    if (b.enableCalled_) {
+        b.enableCalled_ = false;
+        Guard(b, "OnDisable", [&b] { b.OnDisable(); });
+    }
+    if (b.awoken_) Guard(b, "OnDestroy", [&b] { b.OnDestroy(); });
+}
+
+void Runtime::DestroyCallbacks(GameObject& g) {
+    for (size_t i = 0; i < g.components_.size(); ++i)
+        if (auto* b = dynamic_cast<Behaviour*>(g.components_[i].get())) BehaviourDestroyCallbacks(*b);
+    for (size_t i = 0; i < g.children_.size(); ++i) DestroyCallbacks(*g.children_[i]);
+}
+
+void Runtime::Free(Object& o) {
+    if (auto* g = dynamic_cast<GameObject*>(&o)) {
+        std::unique_ptr<GameObject> owned = Release(*g);
+        owned.reset();
+        return;
+    }
+    auto* c = dynamic_cast<Component*>(&o);
+    if (!c) return;
+    auto& list = c->owner_->components_;
+    auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == c; });
+    if (it != list.end()) list.erase(it);
+}
+
+void Runtime::RunDestruction() {
+    while (!destroyQueue_.empty()) {
+        std::vector<std::shared_ptr<ControlBlock>> batch;
+        batch.swap(destroyQueue_);
+        for (auto& cb : batch) {
+            if (!cb->object) continue;
+            if (auto* g = dynamic_cast<GameObject*>(cb->object))
+                DestroyCallbacks(*g);
+            else if (auto* b = dynamic_cast<Behaviour*>(cb->object))
+                BehaviourDestroyCallbacks(*b);
+        }
+        for (auto& cb : batch)
+            if (cb->object) Free(*cb->object);
+    }
+    auto dead = [](const Entry& e) { return e.cb->object == nullptr; };
+    behaviours_.erase(std::remove_if(behaviours_.begin(), behaviours_.end(), dead), behaviours_.end());
+    pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(), dead),
+                        pendingStart_.end());
+}
+
+void Runtime::Adopt(std::unique_ptr<GameObject> root, Scene& s) {
+    root->parent_ = nullptr;
+    root->scene_ = &s;
+    s.roots_.push_back(std::move(root));
+}
+
+std::unique_ptr<GameObject> Runtime::Release(GameObject& g) {
+    auto& list = g.parent_ ? g.parent_->children_ : g.scene_->roots_;
+    auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == &g; });
+    std::unique_ptr<GameObject> owned = std::move(*it);
+    list.erase(it);
+    g.scene_ = nullptr;
+    return owned;
+}
+
+void Runtime::Reset() {
+    for (auto& s : scenes_)
+        for (GameObject* root : s->GetRootGameObjects()) Object::Destroy(root);
+    for (GameObject* root : kept_->GetRootGameObjects()) Object::Destroy(root);
+    RunDestruction();
+    scenes_.clear();
+    kept_ = std::make_unique<Scene>("DontDestroyOnLoad", -1);
+    active_ = nullptr;
+    behaviours_.clear();
+    pendingStart_.clear();
+    destroyQueue_.clear();
+    for (auto& hook : ResetHooks()) hook();
+    Object::ResetIds();
+    Time::Reset();
+    g_failures = 0;
+}
+
+void Runtime::AddResetHook(std::function<void()> hook) {
+    ResetHooks().push_back(std::move(hook));
+}
+
+}  // namespace engine

@@ -1,0 +1,208 @@
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "CoreFixture.h"
+#include "engine/core/Behaviour.h"
+
+using namespace engine;
+
+namespace {
+std::vector<std::string> g_log;
+std::string g_nextId;
+
+struct Probe : Behaviour {
+    std::string id = g_nextId;
+    std::function<void(Probe&, const std::string&)> hook;
+    void Note(const std::string& what) {
+        g_log.push_back(id + "." + what);
+        if (hook) hook(*this, what);
+    }
+    void Awake() override { Note("Awake"); }
+    void OnEnable() override { Note("OnEnable"); }
+    void Start() override { Note("Start"); }
+    void FixedUpdate() override { Note("FixedUpdate"); }
+    void Update() override { Note("Update"); }
+    void LateUpdate() override { Note("LateUpdate"); }
+    void OnDisable() override { Note("OnDisable"); }
+    void OnDestroy() override { Note("OnDestroy"); }
+};
+
+Ref<Probe> MakeProbe(const std::string& id, Transform* parent = nullptr) {
+    auto go = GameObject::Create(id, parent);
+    g_nextId = id;
+    return go->AddComponent<Probe>();
+}
+
+std::vector<std::string> Take() {
+    auto out = g_log;
+    g_log.clear();
+    return out;
+}
+}  // namespace
+
+class Lifecycle : public CoreTest {
+  protected:
+    void SetUp() override {
+        CoreTest::SetUp();
+        g_log.clear();
+        Time::setFixedDeltaTime(0);  // tests that want fixed steps set their own
+    }
+};
+
+TEST_F(Lifecycle, StartPrecedesEveryPerFrameCallAndOrderIsCreationOrder) {
+    auto a = MakeProbe("a");
+    auto b = MakeProbe("b");
+    g_log.clear();
+    Time::setFixedDeltaTime(1.0f / 80.0f);
+    Frame();  // frame 0: no time has passed, so no fixed step
+    EXPECT_EQ(Take(), (std::vector<std::string>{"a.Start", "b.Start", "a.Update", "b.Update", "a.LateUpdate",
+                                                "b.LateUpdate"}));
+    Frame();
+    EXPECT_EQ(Take(), (std::vector<std::string>{"a.FixedUpdate", "b.FixedUpdate", "a.Update", "b.Update",
+                                                "a.LateUpdate", "b.LateUpdate"}));
+}
+
+TEST_F(Lifecycle, ObjectsCreatedDuringEachPhaseStartBeforeTheirFirstCall) {
+    auto spawner = MakeProbe("s");
+    Time::setFixedDeltaTime(1.0f / 80.0f);
+    Frame();
+    int made = 0;
+    spawner->hook = [&](Probe&, const std::string& what) {
+        if (made < 3 && (what == "FixedUpdate" || what == "Update" || what == "LateUpdate")) {
+            ++made;
+            MakeProbe("n" + what);
+        }
+    };
+    g_log.clear();
+    Frame();
+    // Created in FixedUpdate: Awake/OnEnable at once, Start at the next flush (before Update).
+    // Created in Update or LateUpdate: no per-frame call until Start in the next frame's first flush.
+    EXPECT_EQ(Take(),
+              (std::vector<std::string>{"s.FixedUpdate", "nFixedUpdate.Awake", "nFixedUpdate.OnEnable",
+                                        "nFixedUpdate.Start", "s.Update", "nUpdate.Awake", "nUpdate.OnEnable",
+                                        "nFixedUpdate.Update", "s.LateUpdate", "nLateUpdate.Awake",
+                                        "nLateUpdate.OnEnable", "nFixedUpdate.LateUpdate"}));
+    Frame();
+    auto next = Take();
+    ASSERT_GE(next.size(), 3u);
+    EXPECT_EQ(next[0], "nUpdate.Start");
+    EXPECT_EQ(next[1], "nLateUpdate.Start");
+}
+
+TEST_F(Lifecycle, InactiveObjectAwakesOnFirstActivationAndDisabledBehaviourSkipsFrames) {
+    auto go = GameObject::CreateInactive("late");
+    g_nextId = "late";
+    auto p = go->AddComponent<Probe>();
+    Frame();
+    EXPECT_TRUE(Take().empty());
+    go->SetActive(true);
+    EXPECT_EQ(Take(), (std::vector<std::string>{"late.Awake", "late.OnEnable"}));
+    Frame();
+    EXPECT_EQ(Take(), (std::vector<std::string>{"late.Start", "late.Update", "late.LateUpdate"}));
+    p->setEnabled(false);
+    Frame();
+    EXPECT_EQ(Take(), (std::vector<std::string>{"late.OnDisable"}));
+    go->SetActive(false);
+    p->setEnabled(true);
+    go->SetActive(true);
+    EXPECT_EQ(Take(), (std::vector<std::string>{"late.OnEnable"}));
+}
+
+TEST_F(Lifecycle, ChildActivationFollowsParent) {
+    auto parent = MakeProbe("p");
+    auto child = MakeProbe("c", &parent->transform());
+    Frame();
+    g_log.clear();
+    parent->gameObject().SetActive(false);
+    EXPECT_FALSE(child->gameObject().activeInHierarchy());
+    EXPECT_TRUE(child->gameObject().activeSelf());
+    EXPECT_EQ(Take(), (std::vector<std::string>{"c.OnDisable", "p.OnDisable"}));
+    parent->gameObject().SetActive(true);
+    EXPECT_EQ(Take(), (std::vector<std::string>{"p.OnEnable", "c.OnEnable"}));
+}
+
+TEST_F(Lifecycle, DestroyIsAbsentAtOnceAndCallbacksRunAtEndOfFrame) {
+    auto a = MakeProbe("a");
+    auto b = MakeProbe("b");
+    Frame();
+    g_log.clear();
+    Ref<GameObject> aObj(a->gameObject());
+    a->hook = [&](Probe& self, const std::string& what) {
+        if (what == "Update") {
+            Object::Destroy(self.gameObject());
+            // The rest of the callback still runs on a live this-pointer.
+            g_log.push_back(std::string("after destroy alive=") + (self.IsAlive() ? "1" : "0"));
+        }
+    };
+    Frame();
+    EXPECT_EQ(Take(), (std::vector<std::string>{"a.Update", "after destroy alive=0", "b.Update",
+                                                "b.LateUpdate", "a.OnDisable", "a.OnDestroy"}));
+    EXPECT_FALSE(a);
+    EXPECT_FALSE(aObj);
+    EXPECT_TRUE(a == nullptr);
+    EXPECT_FALSE(GameObject::Find("a"));
+    Frame();
+    EXPECT_EQ(Take(), (std::vector<std::string>{"b.Update", "b.LateUpdate"}));
+}
+
+TEST_F(Lifecycle, DestroyedRefIsAbsentImmediatelyAndSkipsCallbacks) {
+    auto a = MakeProbe("a");
+    Frame();
+    g_log.clear();
+    Object::Destroy(a->gameObject());
+    EXPECT_FALSE(a);
+    EXPECT_FALSE(a.empty());
+    EXPECT_EQ(a.get(), nullptr);
+    EXPECT_THROW((void)a->id, MissingReference);
+    Frame();
+    EXPECT_EQ(Take(), (std::vector<std::string>{"a.OnDisable", "a.OnDestroy"}));
+}
+
+TEST_F(Lifecycle, DeadRefInCallbackBecomesOneLoggedMissingReference) {
+    auto a = MakeProbe("a");
+    auto victim = MakeProbe("victim");
+    Ref<Probe> held = victim;
+    Object::Destroy(victim->gameObject());
+    a->hook = [&](Probe&, const std::string& what) {
+        if (what == "Update") held->id = "boom";
+    };
+    log::Capture cap;
+    Frame();
+    size_t missing = 0;
+    for (auto& t : cap.Texts())
+        missing += t.find("MissingReference in a (Probe) Update") != std::string::npos;
+    EXPECT_EQ(missing, 1u);
+    EXPECT_EQ(Runtime::failures(), 1u);
+    auto log = Take();
+    EXPECT_NE(std::find(log.begin(), log.end(), "a.LateUpdate"), log.end());  // the loop went on
+}
+
+TEST_F(Lifecycle, DestroyComponentOnlyAndParentWithChildren) {
+    auto a = MakeProbe("a");
+    auto child = MakeProbe("c", &a->transform());
+    Frame();
+    g_log.clear();
+    Object::Destroy(child.get());  // the component, not its object
+    Frame();
+    EXPECT_EQ(Take(), (std::vector<std::string>{"a.Update", "a.LateUpdate", "c.OnDisable", "c.OnDestroy"}));
+    EXPECT_EQ(a->transform().childCount(), 1);
+    Transform& t = a->transform();
+    Object::Destroy(a->gameObject());
+    EXPECT_EQ(t.childCount(), 0);  // children are absent with their parent
+}
+
+TEST_F(Lifecycle, FindSeesActiveObjectsOnlyAndKeptObjects) {
+    auto a = GameObject::Create("Target");
+    a->tag = "Finish";
+    EXPECT_TRUE(GameObject::Find("Target"));
+    EXPECT_TRUE(GameObject::FindWithTag("Finish"));
+    a->SetActive(false);
+    EXPECT_FALSE(GameObject::Find("Target"));
+    a->SetActive(true);
+    DontDestroyOnLoad(a);
+    EXPECT_EQ(a->scene(), &Runtime::Get().keptScene());
+    EXPECT_TRUE(GameObject::Find("Target"));
+    auto child = GameObject::Create("Kid", &a->transform());
+    EXPECT_TRUE(GameObject::Find("Target/Kid"));
+}
