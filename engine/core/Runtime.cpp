@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/log/Log.h"
+#include "engine/time/MainThread.h"
 #include "engine/time/Time.h"
 
 namespace engine {
@@ -269,6 +270,7 @@ void Runtime::Reset() {
     for (auto& hook : ResetHooks()) hook();
     Object::ResetIds();
     Time::Reset();
+    MainThread::Clear();
     g_failures = 0;
 }
 

@@ -6,6 +6,7 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/log/Log.h"
+#include "engine/time/MainThread.h"
 #include "engine/time/Time.h"
 
 namespace engine {
@@ -61,6 +62,7 @@ void FrameLoop::RunFrame(Nanos unscaledDelta, Nanos realNow) {
     t.scaled += sd;
     t.real = std::max(t.real, realNow);
 
+    MainThread::Drain();
     Run(Phase::ServiceResults);
     Run(Phase::Input);
     Run(Phase::AppEvents);
