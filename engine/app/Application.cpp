@@ -1,0 +1,119 @@
+#include "engine/app/Application.h"
+
+#include <filesystem>
+#include <iostream>
+
+#include "engine/app/HeadlessDriver.h"
+#include "engine/app/StateDump.h"
+#include "engine/core/Runtime.h"
+#include "engine/input/InputScript.h"
+#include "engine/input/Screen.h"
+#include "engine/input/ScriptError.h"
+#include "engine/log/Log.h"
+#include "engine/time/Time.h"
+
+namespace engine {
+
+namespace {
+struct AppState {
+    bool quit = false;
+    bool headless = true;
+    std::string dataPath;
+    int sleepTimeout = -2;  // system setting
+};
+AppState& A() {
+    static AppState a;
+    return a;
+}
+}  // namespace
+
+void Application::Quit() {
+    A().quit = true;
+}
+bool Application::quitRequested() {
+    return A().quit;
+}
+void Application::ResetQuit() {
+    A().quit = false;
+}
+const std::string& Application::persistentDataPath() {
+    return A().dataPath;
+}
+bool Application::isHeadless() {
+    return A().headless;
+}
+int Application::targetFrameRate() {
+    return Time::targetFrameRate();
+}
+void Application::setTargetFrameRate(int fps) {
+    Time::setTargetFrameRate(fps);
+}
+int Application::sleepTimeout() {
+    return A().sleepTimeout;
+}
+void Application::setSleepTimeout(int seconds) {
+    A().sleepTimeout = seconds;
+}
+void Application::SetRun(const std::string& dataPath, bool headless) {
+    A().dataPath = dataPath;
+    A().headless = headless;
+}
+
+namespace app {
+
+int Main(int argc, char** argv, const Game& game) {
+    int code = 0;
+    auto options = ParseOptions(argc, argv, code);
+    if (!options) return code;
+    return Run(*options, game);
+}
+
+int Run(const Options& o, const Game& game) {
+    spdlog::level::level_enum level;
+    log::ParseLevel(o.logLevel, level);
+    log::SetLevel(level);
+    std::string dataDir;
+    try {
+        dataDir = ResolveDataDir(o);
+        log::SetFile((std::filesystem::path(dataDir) / "skyroll.log").string());
+    } catch (const std::exception& e) {
+        std::cerr << "skyroll: cannot use the data folder: " << e.what() << "\n";
+        return 1;
+    }
+    if (!o.headless) log::Warn("This build has no window frontend yet; running headless.");
+    Application::SetRun(dataDir, true);
+    Application::ResetQuit();
+
+    std::optional<ScriptedInput> script;
+    if (!o.scriptFile.empty()) {
+        try {
+            script = ScriptedInput::FromFile(o.scriptFile);
+        } catch (const ScriptError& e) {
+            std::cerr << "skyroll: " << e.what() << "\n";
+            return 2;
+        }
+    }
+    Screen::SetSize(o.screenWidth, o.screenHeight);
+    Screen::SetDpi(o.dpi);
+
+    try {
+        if (game.registerComponents) game.registerComponents();
+        HeadlessDriver driver(std::move(script));
+        driver.Install();
+        if (game.start) game.start(o);
+        driver.Run(o.frames, o.seconds);
+        if (!o.dumpFile.empty()) StateDump::Write(o.dumpFile);
+        log::Info("Run ended at frame {} ({} s).", Time::frameCount(), Time::unscaledTime());
+        // A clean shutdown: every object's OnDisable/OnDestroy runs.
+        Runtime::Get().Reset();
+    } catch (const std::exception& e) {
+        log::Error("skyroll: {}", e.what());
+        std::cerr << "skyroll: " << e.what() << "\n";
+        return 1;
+    }
+    log::Logger().flush();
+    return 0;
+}
+
+}  // namespace app
+}  // namespace engine

@@ -1,0 +1,43 @@
+#pragma once
+// Application: what game code asks of the running program (quit, data folder, frame rate,
+// screen sleep) and the entry point that runs a game.
+#include <functional>
+#include <string>
+
+#include "engine/app/Options.h"
+
+namespace engine {
+
+class Application {
+  public:
+    static void Quit();
+    static bool quitRequested();
+    static const std::string& persistentDataPath();
+    static bool isHeadless();
+    static int targetFrameRate();
+    static void setTargetFrameRate(int fps);
+    // Screen sleep time-out in seconds; -1 is "never sleep" (a window keeps the screen awake).
+    static int sleepTimeout();
+    static void setSleepTimeout(int seconds);
+
+    // Used by the driver.
+    static void SetRun(const std::string& dataPath, bool headless);
+    static void ResetQuit();
+};
+
+namespace app {
+
+// What a game gives the driver: its component registration and its start (load the first scene).
+struct Game {
+    std::function<void()> registerComponents;
+    std::function<void(const Options&)> start;
+};
+
+// Parses the command line and runs the game; returns the process exit code.
+int Main(int argc, char** argv, const Game& game);
+
+// Runs an already parsed command line (tests call this directly).
+int Run(const Options& options, const Game& game);
+
+}  // namespace app
+}  // namespace engine

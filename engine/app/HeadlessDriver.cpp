@@ -1,0 +1,108 @@
+#include "engine/app/HeadlessDriver.h"
+
+#include "engine/app/Application.h"
+#include "engine/core/Runtime.h"
+#include "engine/input/Input.h"
+#include "engine/log/Log.h"
+#include "engine/time/FrameLoop.h"
+#include "engine/time/MainThread.h"
+#include "engine/time/Time.h"
+
+namespace engine::app {
+
+HeadlessDriver::HeadlessDriver(std::optional<ScriptedInput> script) : script_(std::move(script)) {}
+
+HeadlessDriver::~HeadlessDriver() {
+    FrameLoop::RemoveHook(Phase::Input, "driver.input");
+    FrameLoop::RemoveHook(Phase::AppEvents, "driver.app");
+}
+
+void HeadlessDriver::Install() {
+    MainThread::SetBlockingArrival(true);
+    FrameLoop::AddHook(Phase::Input, "driver.input", [this] {
+        if (script_) script_->Pump(Time::realtimeNs(), *this);
+        Input::NewFrame();
+    });
+    FrameLoop::AddHook(Phase::AppEvents, "driver.app", [this] { DispatchAppEvents(); });
+}
+
+void HeadlessDriver::OnScriptPause() {
+    appEvents_.push_back(AppEvent::Pause);
+}
+void HeadlessDriver::OnScriptResume() {
+    appEvents_.push_back(AppEvent::Resume);
+}
+void HeadlessDriver::OnScriptFocus(bool focused) {
+    appEvents_.push_back(focused ? AppEvent::Focus : AppEvent::FocusLost);
+}
+void HeadlessDriver::OnScriptQuit() {
+    quit_ = true;
+}
+
+void HeadlessDriver::DispatchAppEvents() {
+    auto events = std::move(appEvents_);
+    appEvents_.clear();
+    Runtime& rt = Runtime::Get();
+    for (AppEvent e : events) {
+        switch (e) {
+            case AppEvent::Pause:
+                paused_ = true;
+                rt.BroadcastPause(true);
+                break;
+            case AppEvent::Resume:
+                paused_ = false;
+                rt.BroadcastPause(false);
+                break;
+            case AppEvent::FocusLost:
+                rt.BroadcastFocus(false);
+                break;
+            case AppEvent::Focus:
+                rt.BroadcastFocus(true);
+                break;
+        }
+    }
+}
+
+void HeadlessDriver::Run(std::optional<int64_t> maxFrames, std::optional<double> maxSeconds) {
+    const Nanos frameNs = kNanosPerSecond / Time::targetFrameRate();
+    std::optional<Nanos> endUnscaled;
+    if (maxSeconds) endUnscaled = SecondsToNanos(*maxSeconds);
+    if (!maxFrames && !maxSeconds) {
+        Nanos last = 0;
+        if (script_) {
+            // The last event's time: walk a copy to the end.
+            ScriptedInput probe = *script_;
+            while (auto t = probe.NextEventTimeNs()) {
+                last = *t;
+                struct Null : ScriptSink {
+                    void OnScriptPause() override {}
+                    void OnScriptResume() override {}
+                    void OnScriptFocus(bool) override {}
+                    void OnScriptQuit() override {}
+                } null;
+                probe.Pump(*t, null);
+            }
+        }
+        endUnscaled = last + kNanosPerSecond;
+    }
+    int64_t frames = 0;
+    while (!quit_ && !Application::quitRequested()) {
+        if (maxFrames && frames >= *maxFrames) break;
+        if (endUnscaled && frames > 0 && Time::unscaledTimeNs() >= *endUnscaled) break;
+        Nanos delta = frames == 0 ? 0 : frameNs;
+        real_ += delta;
+        FrameLoop::RunFrame(delta, real_);
+        ++frames;
+        if (paused_) {
+            // No frame runs while paused: real time jumps to the next scripted event (the resume).
+            auto next = script_ ? script_->NextEventTimeNs() : std::nullopt;
+            if (!next) {
+                log::Info("The run ends paused.");
+                break;
+            }
+            if (*next > real_ + frameNs) real_ = *next - frameNs;
+        }
+    }
+}
+
+}  // namespace engine::app

@@ -1,0 +1,42 @@
+#pragma once
+// The headless driver: frames on the simulated clock (each exactly 1 / target frame rate, nothing
+// sleeps), the input script played against the simulated real clock, and the scripted app
+// events (pause, resume, focus, quit).
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "engine/input/ScriptSink.h"
+#include "engine/input/ScriptedInput.h"
+#include "engine/time/Clock.h"
+
+namespace engine::app {
+
+class HeadlessDriver : public ScriptSink {
+  public:
+    explicit HeadlessDriver(std::optional<ScriptedInput> script);
+    ~HeadlessDriver() override;
+
+    // Installs the driver's input and app-event hooks.
+    void Install();
+    // Runs frames until `maxFrames` frames ran, the unscaled clock reached `maxSeconds`, the game or
+    // the script quit, or (without limits) one second after the script's last event.
+    void Run(std::optional<int64_t> maxFrames, std::optional<double> maxSeconds);
+
+    void OnScriptPause() override;
+    void OnScriptResume() override;
+    void OnScriptFocus(bool focused) override;
+    void OnScriptQuit() override;
+
+  private:
+    enum class AppEvent { Pause, Resume, FocusLost, Focus };
+    void DispatchAppEvents();
+
+    std::optional<ScriptedInput> script_;
+    std::vector<AppEvent> appEvents_;
+    bool paused_ = false;
+    bool quit_ = false;
+    Nanos real_ = 0;
+};
+
+}  // namespace engine::app

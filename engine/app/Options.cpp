@@ -1,0 +1,74 @@
+#include "engine/app/Options.h"
+
+#include <CLI/CLI.hpp>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <regex>
+
+namespace engine::app {
+
+std::optional<Options> ParseOptions(int argc, char** argv, int& exitCode) {
+    Options o;
+    CLI::App cli{"Skyroll: roll the ball along floating courses."};
+    cli.set_version_flag("--version", "skyroll 0.1.0");
+    std::string screen;
+    int64_t frames = -1;
+    double seconds = -1;
+    uint64_t seed = 0;
+    int scene = -1;
+    cli.add_flag("--headless", o.headless, "Run without a window on the simulated clock");
+    cli.add_option("--frames", frames, "Stop after N frames")->check(CLI::NonNegativeNumber);
+    cli.add_option("--seconds", seconds, "Stop after S seconds of game clock")->check(CLI::NonNegativeNumber);
+    auto* seedOpt = cli.add_option("--seed", seed, "Seed of the random source (headless runs)");
+    cli.add_option("--screen", screen, "Headless screen size WxH (default 540x960)");
+    cli.add_option("--dpi", o.dpi, "Headless screen density (default 0)")->check(CLI::NonNegativeNumber);
+    cli.add_option("--data-dir", o.dataDir, "Folder for saves, journals and the log");
+    cli.add_option("--settings", o.settingsFile, "Settings file (default: settings.json in the data folder)");
+    cli.add_option("--script", o.scriptFile, "Input script to play");
+    cli.add_option("--dump", o.dumpFile, "Write the final state as JSON to FILE");
+    cli.add_option("--log-level", o.logLevel, "trace, debug, info, warn, error or off")
+        ->check(CLI::IsMember({"trace", "debug", "info", "warn", "error", "off"}));
+    cli.add_option("--content", o.contentDir, "Packaged content folder");
+    cli.add_option("--scene", scene, "Start at scene N of the build list")->check(CLI::NonNegativeNumber);
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        exitCode = cli.exit(e);
+        return std::nullopt;
+    }
+    if (frames >= 0) o.frames = frames;
+    if (seconds >= 0) o.seconds = seconds;
+    if (seedOpt->count()) o.seed = seed;
+    if (scene >= 0) o.scene = scene;
+    if (!screen.empty()) {
+        std::smatch m;
+        if (!std::regex_match(screen, m, std::regex(R"((\d{1,5})x(\d{1,5}))")) || std::stoi(m[1]) == 0 ||
+            std::stoi(m[2]) == 0) {
+            std::cerr << "--screen: expected WxH with positive integers, got '" << screen << "'\n";
+            exitCode = 2;
+            return std::nullopt;
+        }
+        o.screenWidth = std::stoi(m[1]);
+        o.screenHeight = std::stoi(m[2]);
+    }
+    return o;
+}
+
+std::string ResolveDataDir(const Options& o) {
+    namespace fs = std::filesystem;
+    fs::path dir;
+    if (!o.dataDir.empty()) {
+        dir = o.dataDir;
+    } else if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) {
+        dir = fs::path(xdg) / "skyroll";
+    } else if (const char* home = std::getenv("HOME"); home && *home) {
+        dir = fs::path(home) / ".local" / "share" / "skyroll";
+    } else {
+        dir = fs::current_path() / "skyroll-data";
+    }
+    fs::create_directories(dir);
+    return dir.string();
+}
+
+}  // namespace engine::app

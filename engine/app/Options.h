@@ -1,0 +1,33 @@
+#pragma once
+// The command line of the game executable.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace engine::app {
+
+struct Options {
+    bool headless = false;
+    std::optional<int64_t> frames;
+    std::optional<double> seconds;
+    std::optional<uint64_t> seed;
+    int screenWidth = 540;
+    int screenHeight = 960;
+    float dpi = 0;
+    std::string dataDir;  // empty: $XDG_DATA_HOME/skyroll (or ~/.local/share/skyroll)
+    std::string settingsFile;
+    std::string scriptFile;
+    std::string dumpFile;
+    std::string logLevel = "info";
+    std::string contentDir;  // empty: the packaged content folder
+    std::optional<int> scene;
+};
+
+// Parses argv. On --help or a bad option, prints to stdout/stderr and returns the exit code
+// to use in `exitCode` with nullopt.
+std::optional<Options> ParseOptions(int argc, char** argv, int& exitCode);
+
+// Resolves the data folder from the options and the environment, creating it.
+std::string ResolveDataDir(const Options& o);
+
+}  // namespace engine::app
