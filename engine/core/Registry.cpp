@@ -8,6 +8,7 @@ namespace {
 struct Tables {
     std::map<std::string, std::unique_ptr<TypeInfo>> byName;
     std::map<std::type_index, TypeInfo*> byType;
+    std::map<std::type_index, EnumInfo> enums;
 };
 Tables& T() {
     static Tables t;
@@ -21,6 +22,51 @@ const MethodInfo* TypeInfo::FindMethod(const std::string& n) const {
         if (it != t->methods.end()) return &it->second;
     }
     return nullptr;
+}
+
+const FieldInfo* TypeInfo::FindField(const std::string& n) const {
+    for (const TypeInfo* t = this; t; t = t->base)
+        for (auto& f : t->fields)
+            if (f.name == n) return &f;
+    return nullptr;
+}
+
+std::vector<const FieldInfo*> TypeInfo::AllFields() const {
+    std::vector<const FieldInfo*> out;
+    if (base) out = base->AllFields();
+    for (auto& f : fields) {
+        // A field registered again on a derived type replaces the base's entry in place.
+        auto same =
+            std::find_if(out.begin(), out.end(), [&](const FieldInfo* o) { return o->name == f.name; });
+        if (same != out.end())
+            *same = &f;
+        else
+            out.push_back(&f);
+    }
+    return out;
+}
+
+const std::string* EnumInfo::NameOf(int64_t v) const {
+    for (auto& [n, value] : values)
+        if (value == v) return &n;
+    return nullptr;
+}
+
+const int64_t* EnumInfo::ValueOf(const std::string& n) const {
+    for (auto& [name, value] : values)
+        if (name == n) return &value;
+    return nullptr;
+}
+
+EnumInfo& Registry::EmplaceEnum(const std::string& name, std::type_index type) {
+    EnumInfo& info = T().enums[type];
+    info.name = name;
+    return info;
+}
+
+const EnumInfo* Registry::FindEnum(std::type_index t) {
+    auto it = T().enums.find(t);
+    return it == T().enums.end() ? nullptr : &it->second;
 }
 
 TypeInfo& Registry::Emplace(const std::string& name, std::type_index type) {
@@ -55,6 +101,7 @@ std::vector<const TypeInfo*> Registry::All() {
 void Registry::Clear() {
     T().byType.clear();
     T().byName.clear();
+    T().enums.clear();
 }
 
 }  // namespace engine

@@ -2,6 +2,8 @@
 // The component registry: every component type registers once (explicitly, from its module's
 // RegisterComponents) with its name, a factory and its methods by name. The same table serves
 // invokes, routines started by name, button bindings, animation events, templates and the dump.
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -11,10 +13,16 @@
 #include <variant>
 #include <vector>
 
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/math/AnimationCurve.h"
 
 namespace engine {
+
+class GameObject;
 
 class Routine;
 
@@ -30,6 +38,135 @@ struct MethodInfo {
     std::function<Routine(Component&)> routine;
 };
 
+// ---- Fields: the reflected values of a component (templates, the dump, animation). ----
+// The core describes where a field lives and what it holds; reading and writing JSON, templates
+// and references is the asset module's job.
+enum class FieldKind {
+    Int,
+    Int64,
+    Float,
+    Double,
+    Bool,
+    String,
+    Enum,  // integers with registered names (Registry::Enum)
+    Vec2,
+    Vec3,
+    Vec4,  // also colours: "#RRGGBB(AA)" or [r, g, b, a]
+    Quat,
+    Curve,         // engine::math::AnimationCurve
+    ObjectRef,     // Ref<GameObject>
+    ComponentRef,  // Ref<T>, T a component type
+    Template,      // a template by asset path (engine::TemplateRef, asset module)
+    AssetName,     // a plain string naming an asset of `assetKind`
+    Binding,       // a method call bound to a component (engine::MethodBinding, asset module)
+    List           // std::vector of any of these
+};
+
+// What a value at some address holds, with type-erased access for the open kinds.
+struct FieldType {
+    FieldKind kind = FieldKind::Int;
+    std::type_index type = typeid(void);  // the value's type; a Ref's target type; the enum type
+    std::string assetKind;                // AssetName only
+    // Enum: the value as an integer.
+    std::function<int64_t(const void*)> getEnum;
+    std::function<void(void*, int64_t)> setEnum;
+    // Refs: the live target (nullptr when empty or dead); storing refuses a target of the wrong type.
+    std::function<Object*(const void*)> getRef;
+    std::function<bool(void*, Object*)> setRef;
+    // List: the element type and the container.
+    std::shared_ptr<const FieldType> element;
+    std::function<size_t(const void*)> size;
+    std::function<void(void*, size_t)> resize;
+    std::function<void*(void*, size_t)> at;
+};
+
+struct FieldInfo {
+    std::string name;
+    FieldType type;
+    std::function<void*(Component&)> address;
+    void* Address(Component& c) const { return address(c); }
+    const void* Address(const Component& c) const { return address(const_cast<Component&>(c)); }
+};
+
+// Names of an enum's members, for fields that accept either the integer or the name.
+struct EnumInfo {
+    std::string name;
+    std::vector<std::pair<std::string, int64_t>> values;
+    const std::string* NameOf(int64_t v) const;
+    const int64_t* ValueOf(const std::string& n) const;
+};
+
+// FieldTraits<M>::Describe() tells the registry what a member of type M holds. Modules add
+// specialisations for their own value types (the asset module's TemplateRef and MethodBinding).
+template <class M, class = void>
+struct FieldTraits {
+    static_assert(sizeof(M) == 0, "no FieldTraits for this member type");
+};
+
+template <class M>
+FieldType MakeFieldType(FieldKind kind) {
+    FieldType t;
+    t.kind = kind;
+    t.type = std::type_index(typeid(M));
+    return t;
+}
+#define ENGINE_PLAIN_FIELD(M, K)                                               \
+    template <>                                                                \
+    struct FieldTraits<M> {                                                    \
+        static FieldType Describe() { return MakeFieldType<M>(FieldKind::K); } \
+    }
+ENGINE_PLAIN_FIELD(int, Int);
+ENGINE_PLAIN_FIELD(int64_t, Int64);
+ENGINE_PLAIN_FIELD(float, Float);
+ENGINE_PLAIN_FIELD(double, Double);
+ENGINE_PLAIN_FIELD(bool, Bool);
+ENGINE_PLAIN_FIELD(std::string, String);
+ENGINE_PLAIN_FIELD(glm::vec2, Vec2);
+ENGINE_PLAIN_FIELD(glm::vec3, Vec3);
+ENGINE_PLAIN_FIELD(glm::vec4, Vec4);
+ENGINE_PLAIN_FIELD(glm::quat, Quat);
+ENGINE_PLAIN_FIELD(math::AnimationCurve, Curve);
+#undef ENGINE_PLAIN_FIELD
+
+template <class E>
+struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
+    static FieldType Describe() {
+        FieldType t = MakeFieldType<E>(FieldKind::Enum);
+        t.getEnum = [](const void* p) { return static_cast<int64_t>(*static_cast<const E*>(p)); };
+        t.setEnum = [](void* p, int64_t v) { *static_cast<E*>(p) = static_cast<E>(v); };
+        return t;
+    }
+};
+
+// Ref<GameObject> is an object reference; Ref<T> of a component type a component reference.
+template <class T>
+struct FieldTraits<Ref<T>> {
+    static FieldType Describe() {
+        FieldType t =
+            MakeFieldType<T>(std::is_same_v<T, GameObject> ? FieldKind::ObjectRef : FieldKind::ComponentRef);
+        t.getRef = [](const void* p) -> Object* { return static_cast<const Ref<T>*>(p)->get(); };
+        t.setRef = [](void* p, Object* o) {
+            T* typed = o ? dynamic_cast<T*>(o) : nullptr;
+            if (o && !typed) return false;
+            *static_cast<Ref<T>*>(p) = Ref<T>(typed);
+            return true;
+        };
+        return t;
+    }
+};
+
+template <class E>
+struct FieldTraits<std::vector<E>> {
+    static FieldType Describe() {
+        FieldType t = MakeFieldType<std::vector<E>>(FieldKind::List);
+        t.element = std::make_shared<FieldType>(FieldTraits<E>::Describe());
+        t.size = [](const void* p) { return static_cast<const std::vector<E>*>(p)->size(); };
+        t.resize = [](void* p, size_t n) { static_cast<std::vector<E>*>(p)->resize(n); };
+        t.at = [](void* p, size_t i) -> void* { return &(*static_cast<std::vector<E>*>(p))[i]; };
+        return t;
+    }
+};
+
 struct TypeInfo {
     std::string name;
     std::type_index type = typeid(void);
@@ -39,6 +176,12 @@ struct TypeInfo {
 
     // Looks the method up on this type, then on its registered bases.
     const MethodInfo* FindMethod(const std::string& name) const;
+
+    std::vector<FieldInfo> fields;  // in registration order
+    // Looks the field up on this type, then on its registered bases.
+    const FieldInfo* FindField(const std::string& name) const;
+    // Every field, the bases' first.
+    std::vector<const FieldInfo*> AllFields() const;
 };
 
 template <class T>
@@ -61,6 +204,16 @@ class Registry {
     static void Clear();
 
     static TypeInfo& Emplace(const std::string& name, std::type_index type);
+
+    // Registers the member names of an enum used by fields.
+    template <class E>
+    static void Enum(const std::string& name, std::initializer_list<std::pair<const char*, E>> values) {
+        EnumInfo& info = EmplaceEnum(name, std::type_index(typeid(E)));
+        info.values.clear();
+        for (auto& [n, v] : values) info.values.emplace_back(n, static_cast<int64_t>(v));
+    }
+    static const EnumInfo* FindEnum(std::type_index t);
+    static EnumInfo& EmplaceEnum(const std::string& name, std::type_index type);
 };
 
 template <class T>
@@ -109,10 +262,44 @@ class TypeBuilder {
             (Self(c).*m)(std::get<Ref<Object>>(a).template As<U>());
         });
     }
+    // A reflected field: `.Field("speed", &T::speed)`.
+    template <class C, class M>
+    TypeBuilder& Field(const std::string& name, M C::*member) {
+        return AddField(name, FieldTraits<M>::Describe(), member);
+    }
+    // A string (or list of strings) naming an asset of `kind`: `.Asset("sprite", &T::sprite, "Sprite")`.
+    template <class C, class M>
+    TypeBuilder& Asset(const std::string& name, M C::*member, const std::string& kind) {
+        FieldType ft = FieldTraits<M>::Describe();
+        FieldType* leaf = &ft;
+        std::shared_ptr<FieldType> elem;
+        if (ft.kind == FieldKind::List) {
+            elem = std::make_shared<FieldType>(*ft.element);
+            ft.element = elem;
+            leaf = elem.get();
+        }
+        static_assert(std::is_same_v<M, std::string> || std::is_same_v<M, std::vector<std::string>>,
+                      "asset names are strings");
+        leaf->kind = FieldKind::AssetName;
+        leaf->assetKind = kind;
+        return AddField(name, std::move(ft), member);
+    }
     TypeInfo& info() { return info_; }
 
   private:
     static T& Self(Component& c) { return static_cast<T&>(c); }
+    template <class C, class M>
+    TypeBuilder& AddField(const std::string& name, FieldType type, M C::*member) {
+        static_assert(std::is_base_of_v<C, T>);
+        FieldInfo fi{name, std::move(type), [member](Component& c) -> void* { return &(Self(c).*member); }};
+        for (auto& f : info_.fields)
+            if (f.name == name) {
+                f = std::move(fi);
+                return *this;
+            }
+        info_.fields.push_back(std::move(fi));
+        return *this;
+    }
     TypeBuilder& Add(const std::string& name, MethodKind kind,
                      std::function<void(Component&, const MethodArg&)> fn) {
         MethodInfo& mi = info_.methods[name];
