@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
-#include <regex>
 
 namespace engine::app {
 
@@ -42,15 +41,19 @@ std::optional<Options> ParseOptions(int argc, char** argv, int& exitCode) {
     if (seedOpt->count()) o.seed = seed;
     if (scene >= 0) o.scene = scene;
     if (!screen.empty()) {
-        std::smatch m;
-        if (!std::regex_match(screen, m, std::regex(R"((\d{1,5})x(\d{1,5}))")) || std::stoi(m[1]) == 0 ||
-            std::stoi(m[2]) == 0) {
+        auto x = screen.find('x');
+        auto digits = [](const std::string& t) {
+            return !t.empty() && t.size() <= 5 && t.find_first_not_of("0123456789") == std::string::npos;
+        };
+        std::string w = x == std::string::npos ? "" : screen.substr(0, x);
+        std::string h = x == std::string::npos ? "" : screen.substr(x + 1);
+        if (!digits(w) || !digits(h) || std::stoi(w) == 0 || std::stoi(h) == 0) {
             std::cerr << "--screen: expected WxH with positive integers, got '" << screen << "'\n";
             exitCode = 2;
             return std::nullopt;
         }
-        o.screenWidth = std::stoi(m[1]);
-        o.screenHeight = std::stoi(m[2]);
+        o.screenWidth = std::stoi(w);
+        o.screenHeight = std::stoi(h);
     }
     return o;
 }
