@@ -10,6 +10,9 @@
 #include "engine/input/Screen.h"
 #include "engine/input/ScriptError.h"
 #include "engine/log/Log.h"
+#include "engine/math/Random.h"
+#include "engine/storage/Preferences.h"
+#include "engine/storage/StorageError.h"
 #include "engine/time/Time.h"
 
 namespace engine {
@@ -95,6 +98,29 @@ int Run(const Options& o, const Game& game) {
     }
     Screen::SetSize(o.screenWidth, o.screenHeight);
     Screen::SetDpi(o.dpi);
+    if (o.seed)
+        math::Random::Seed(*o.seed);
+    else
+        math::Random::SeedFromClock();
+
+    // A store that cannot be opened is an error at start, never a silent fresh start.
+    try {
+        Preferences::Open((std::filesystem::path(dataDir) / "preferences.sqlite").string());
+    } catch (const StorageError& e) {
+        log::Error("skyroll: {}", e.what());
+        std::cerr << "skyroll: " << e.what() << "\n";
+        return 1;
+    }
+    StateDump::AddSection("preferences", [] {
+        Json prefs = Json::object();
+        for (const PreferenceEntry& e : Preferences::Entries()) {
+            Json v;
+            v["type"] = PreferenceTypeName(e.type);
+            std::visit([&](const auto& x) { v["value"] = x; }, e.value);
+            prefs[e.key] = std::move(v);
+        }
+        return prefs;
+    });
 
     try {
         if (game.registerComponents) game.registerComponents();
@@ -106,6 +132,7 @@ int Run(const Options& o, const Game& game) {
         log::Info("Run ended at frame {} ({} s).", Time::frameCount(), Time::unscaledTime());
         // A clean shutdown: every object's OnDisable/OnDestroy runs.
         Runtime::Get().Reset();
+        Preferences::Close();
     } catch (const std::exception& e) {
         log::Error("skyroll: {}", e.what());
         std::cerr << "skyroll: " << e.what() << "\n";
