@@ -52,7 +52,7 @@ bool IntegralDigits(std::string_view text, std::string& digits) {
     }
     const size_t firstNonZero = all.find_first_not_of('0');
     if (firstNonZero == std::string::npos) {
-        digits = "0";
+        digits.assign(1, '0');
         return true;
     }
     all.erase(0, firstNonZero);
@@ -68,7 +68,8 @@ bool IntegralDigits(std::string_view text, std::string& digits) {
         if (exponent > 40) return false;
         all.append(static_cast<size_t>(exponent), '0');
     }
-    digits = (negative ? "-" : "") + all;
+    if (negative) digits += '-';
+    digits += all;
     return true;
 }
 
