@@ -1,0 +1,87 @@
+#include <glm/gtc/quaternion.hpp>
+
+#include "CoreFixture.h"
+#include "engine/math/Rotation.h"
+
+using namespace engine;
+using glm::vec3;
+
+namespace {
+void ExpectVec(const vec3& a, const vec3& b, float eps = 1e-4f) {
+    EXPECT_NEAR(a.x, b.x, eps);
+    EXPECT_NEAR(a.y, b.y, eps);
+    EXPECT_NEAR(a.z, b.z, eps);
+}
+}  // namespace
+
+TEST_F(CoreTest, WorldPlacementComposesThroughTheHierarchy) {
+    auto parent = GameObject::Create("parent");
+    Transform& p = parent->transform();
+    p.setPosition({10, 0, 0});
+    p.setRotation(math::Euler(0, 90, 0));
+    p.setLocalScale({2, 2, 2});
+    auto child = GameObject::Create("child", &p);
+    Transform& c = child->transform();
+    c.setLocalPosition({0, 0, 1});
+    // Local +Z of the parent is world +X, scaled by 2.
+    ExpectVec(c.position(), {12, 0, 0});
+    ExpectVec(c.forward(), {1, 0, 0});
+    ExpectVec(p.InverseTransformPoint(c.position()), {0, 0, 1});
+    ExpectVec(p.TransformDirection({0, 0, 1}), {1, 0, 0});
+    ExpectVec(p.InverseTransformDirection({1, 0, 0}), {0, 0, 1});
+    ExpectVec(c.lossyScale(), {2, 2, 2});
+    c.setPosition({10, 4, 0});
+    ExpectVec(c.localPosition(), {0, 2, 0});
+}
+
+TEST_F(CoreTest, SetParentKeepsWorldPlacementUnlessAskedNotTo) {
+    auto a = GameObject::Create("a");
+    a->transform().setPosition({0, 5, 0});
+    a->transform().setRotation(math::Euler(0, 45, 0));
+    auto b = GameObject::Create("b");
+    b->transform().setPosition({1, 1, 1});
+    b->transform().SetParent(&a->transform(), true);
+    ExpectVec(b->transform().position(), {1, 1, 1});
+    auto d = GameObject::Create("d");
+    d->transform().setLocalPosition({1, 0, 0});
+    d->transform().SetParent(&a->transform(), false);
+    ExpectVec(d->transform().localPosition(), {1, 0, 0});
+    EXPECT_EQ(a->transform().childCount(), 2);
+    EXPECT_THROW(a->transform().SetParent(&b->transform()), std::invalid_argument);
+    b->transform().SetParent(nullptr);
+    ExpectVec(b->transform().position(), {1, 1, 1});
+    EXPECT_EQ(a->transform().childCount(), 1);
+}
+
+TEST_F(CoreTest, SiblingOrderAndChildLookup) {
+    auto root = GameObject::Create("root");
+    Transform& r = root->transform();
+    for (const char* n : {"x", "y", "z"}) GameObject::Create(n, &r);
+    EXPECT_EQ(r.GetChild(2).gameObject().name, "z");
+    r.GetChild(2).SetAsFirstSibling();
+    EXPECT_EQ(r.GetChild(0).gameObject().name, "z");
+    EXPECT_EQ(r.Find("y")->GetSiblingIndex(), 2);
+    GameObject::Create("deep", r.Find("x"));
+    EXPECT_NE(r.Find("x/deep"), nullptr);
+    EXPECT_EQ(r.Find("x/none"), nullptr);
+    EXPECT_THROW(r.GetChild(5), std::out_of_range);
+}
+
+TEST_F(CoreTest, LookAtRotateAroundAndTranslate) {
+    auto g = GameObject::Create("cam");
+    Transform& t = g->transform();
+    t.setPosition({0, 0, -10});
+    t.LookAt(vec3(10, 0, -10));
+    ExpectVec(t.forward(), {1, 0, 0});
+    t.Translate({0, 0, 2});  // along its own forward
+    ExpectVec(t.position(), {2, 0, -10});
+    t.RotateAround(vec3(0, 0, -10), vec3(0, 1, 0), 90);
+    ExpectVec(t.position(), {0, 0, -12});
+    ExpectVec(t.forward(), {0, 0, -1});
+    t.setLocalEulerAngles({30, 0, 0});
+    ExpectVec(t.localEulerAngles(), {30, 0, 0});
+    t.Rotate({0, 90, 0}, Space::World);
+    ExpectVec(t.forward(), math::Euler(0, 90, 0) * (math::Euler(30, 0, 0) * vec3(0, 0, 1)));
+    t.setUp({1, 0, 0});
+    ExpectVec(t.up(), {1, 0, 0});
+}
