@@ -3,6 +3,8 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/time/Routine.h"
+#include "engine/time/Wait.h"
 
 namespace engine {
 
@@ -38,6 +40,26 @@ class Behaviour : public Component {
     virtual void OnTriggerExit(Collider&) {}
 
     bool started() const { return started_; }
+
+    // Scheduling (engine/time/Scheduler.h). Methods are found by name in the registry's table:
+    // Invoke calls void() methods, StartCoroutine("Name") routine methods; an unknown name logs
+    // an error and schedules nothing. Invokes go on while disabled or inactive and die with the
+    // behaviour; routines end when the object is deactivated or destroyed.
+    void Invoke(const std::string& method, float seconds);
+    // A repeatRate <= 0 makes it a single Invoke.
+    void InvokeRepeating(const std::string& method, float time, float repeatRate);
+    bool IsInvoking() const;
+    bool IsInvoking(const std::string& method) const;
+    void CancelInvoke();
+    void CancelInvoke(const std::string& method);
+    // Runs the routine to its first suspension before returning. An inactive object starts
+    // nothing (an error is logged) and gets an empty handle.
+    Coroutine StartCoroutine(Routine routine);
+    Coroutine StartCoroutine(const std::string& method);
+    // Stops the routines of this behaviour started by that name.
+    void StopCoroutine(const std::string& method);
+    void StopCoroutine(const Coroutine& routine);
+    void StopAllCoroutines();
 
   protected:
     Behaviour() = default;

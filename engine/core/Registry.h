@@ -16,15 +16,15 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "engine/core/Behaviour.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/math/AnimationCurve.h"
+#include "engine/time/Routine.h"
 
 namespace engine {
 
 class GameObject;
-
-class Routine;
 
 using MethodArg = std::variant<std::monostate, int, float, bool, std::string, Ref<Object>>;
 enum class MethodKind { Void, Int, Float, Bool, String, ObjectRef, Routine };
@@ -283,6 +283,17 @@ class TypeBuilder {
         leaf->kind = FieldKind::AssetName;
         leaf->assetKind = kind;
         return AddField(name, std::move(ft), member);
+    }
+    // A routine method `Routine Name()`: StartCoroutine("Name") and StopCoroutine("Name") find it;
+    // calling it through the table (a button, an animation event) starts it.
+    template <class C>
+    TypeBuilder& Routine(const std::string& name, engine::Routine (C::*m)()) {
+        static_assert(std::is_base_of_v<Behaviour, T>, "routines run on behaviours");
+        Add(name, MethodKind::Routine, [name](Component& c, const MethodArg&) {
+            static_cast<Behaviour&>(c).StartCoroutine(name);
+        });
+        info_.methods[name].routine = [m](Component& c) -> engine::Routine { return (Self(c).*m)(); };
+        return *this;
     }
     TypeInfo& info() { return info_; }
 

@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/log/Log.h"
 #include "engine/time/MainThread.h"
+#include "engine/time/Scheduler.h"
 #include "engine/time/Time.h"
 
 namespace engine {
@@ -170,7 +171,10 @@ void Runtime::Deactivate(GameObject& g) {
     }
     for (size_t i = 0; i < g.components_.size(); ++i) {
         Component* c = g.components_[i].get();
-        if (auto* b = dynamic_cast<Behaviour*>(c); b && b->IsAlive()) DisableBehaviour(*b);
+        if (auto* b = dynamic_cast<Behaviour*>(c)) {
+            Scheduler::OnDeactivated(*b);  // routines end with the object's activity; invokes go on
+            if (b->IsAlive()) DisableBehaviour(*b);
+        }
         c->RefreshLive();
     }
 }
@@ -232,6 +236,7 @@ void Runtime::RunDestruction() {
             else if (auto* b = dynamic_cast<Behaviour*>(cb->object))
                 BehaviourDestroyCallbacks(*b);
         }
+        Scheduler::OnDestruction();  // coroutine frames of the dead go before their objects' memory
         for (auto& cb : batch)
             if (cb->object) Free(*cb->object);
     }
