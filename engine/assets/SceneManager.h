@@ -1,0 +1,42 @@
+#pragma once
+// SceneManager: scenes by build index. The build list comes from the project settings
+// ("Scenes/Startup", "Scenes/Game", ...); each entry names a scene template, a document
+// {"objects": [...], "settings": {...}} whose objects become the scene's roots. A scene is
+// named after the last part of its path. Loading a scene destroys every object of the current
+// scene (kept objects survive), then builds the new scene's objects and makes it active.
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "engine/assets/SceneLoadOperation.h"
+#include "engine/core/Scene.h"
+
+namespace engine {
+
+class SceneManager {
+  public:
+    static Scene& GetActiveScene();
+    static int sceneCountInBuildSettings();
+    // The build list's path at `index` ("" when out of range).
+    static std::string ScenePath(int index);
+
+    // Replaces the current scene at once: for start-up (and --scene N), outside engine callbacks
+    // (game code uses LoadSceneAsync). An index outside the build list throws std::out_of_range;
+    // a missing or bad scene throws TemplateError and keeps the current scene.
+    static void LoadScene(int index);
+    // See SceneLoadOperation for the timing.
+    static std::shared_ptr<SceneLoadOperation> LoadSceneAsync(int index);
+
+    // The "settings" member of the active scene's file (null when it has none).
+    static const nlohmann::ordered_json& activeSceneSettings();
+
+    // Engine internals: the service-results and scene-activation hooks, the reset hook.
+    static void ReadPending();
+    static void ActivatePending();
+    static void Clear();
+
+  private:
+    static void Activate(int index, const TemplatePlan& plan);
+};
+
+}  // namespace engine
