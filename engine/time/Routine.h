@@ -5,7 +5,9 @@
 // the scheduler, which owns every coroutine frame from then on.
 //
 // Parameters are copied into the coroutine frame, so routine functions take their parameters by
-// value: a reference parameter would outlive what it refers to once the routine suspends.
+// value: a reference parameter would outlive what it refers to once the routine suspends. For the
+// same reason a lambda routine captures nothing (captures live in the lambda object, not in the
+// frame); it takes what it needs as parameters.
 #include <coroutine>
 #include <exception>
 #include <memory>
