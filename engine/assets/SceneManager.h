@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/assets/SceneLoadOperation.h"
+#include "engine/assets/TemplateError.h"
 #include "engine/core/Scene.h"
 
 namespace engine {

@@ -1,0 +1,91 @@
+#include <gmock/gmock.h>
+
+#include "AssetsFixture.h"
+#include "engine/assets/SceneManager.h"
+#include "engine/core/GameObject.h"
+
+using namespace engine;
+using namespace assets_test;
+using ::testing::ElementsAre;
+
+namespace {
+
+class SceneTest : public AssetsTest {};
+
+TEST_F(SceneTest, LoadSceneBuildsTheSceneFromTheBuildList) {
+    SceneManager::LoadScene(0);
+    EXPECT_EQ(SceneManager::GetActiveScene().name(), "First");
+    EXPECT_EQ(SceneManager::GetActiveScene().buildIndex(), 0);
+    Ref<GameObject> level = GameObject::Find("Level");
+    ASSERT_TRUE(level);
+    // Scene roots name each other through the scene level ("../Keeper").
+    EXPECT_EQ(level->GetComponent<Probe>()->target, GameObject::Find("Keeper"));
+    EXPECT_EQ(SceneManager::sceneCountInBuildSettings(), 3);
+    EXPECT_THROW(SceneManager::LoadScene(3), std::out_of_range);
+    EXPECT_THROW(SceneManager::LoadScene(2), TemplateError);  // listed, but no file
+    EXPECT_EQ(SceneManager::GetActiveScene().name(), "First");
+    EXPECT_TRUE(GameObject::Find("Level"));
+}
+
+TEST_F(SceneTest, AsyncLoadKeepsKeptObjectsAndDestroysTheRest) {
+    SceneManager::LoadScene(0);
+    Frame();
+    Ref<GameObject> keeper = GameObject::Find("Keeper");
+    Ref<GameObject> level = GameObject::Find("Level");
+    DontDestroyOnLoad(keeper);
+    Journal().clear();
+
+    auto op = SceneManager::LoadSceneAsync(1);
+    EXPECT_FALSE(op->isDone());
+    EXPECT_EQ(op->progress(), 0.0f);
+    EXPECT_EQ(SceneManager::GetActiveScene().name(), "First");
+
+    Frame();
+    EXPECT_TRUE(op->isDone());
+    EXPECT_TRUE(op->error().empty());
+    EXPECT_EQ(SceneManager::GetActiveScene().name(), "Second");
+    EXPECT_EQ(SceneManager::GetActiveScene().buildIndex(), 1);
+    EXPECT_FALSE(level);
+    EXPECT_TRUE(keeper);
+    EXPECT_TRUE(GameObject::Find("Keeper"));  // kept objects stay findable
+    EXPECT_TRUE(GameObject::Find("Pickup"));
+    EXPECT_TRUE(GameObject::Find("Camera"));
+    EXPECT_EQ(SceneManager::activeSceneSettings()["sky"], "Skies/Night");
+    // The old scene's objects went first, then the new scene woke.
+    EXPECT_THAT(Journal(), ElementsAre("OnDestroy Probe Level", "Awake Marker Pickup", "Awake Probe Pickup",
+                                       "Awake Marker Body"));
+    EXPECT_EQ(Runtime::Get().scenes().size(), 1u);
+    EXPECT_EQ(Runtime::failures(), 0u);
+}
+
+TEST_F(SceneTest, ActivationWaitsForAllowSceneActivation) {
+    SceneManager::LoadScene(0);
+    auto op = SceneManager::LoadSceneAsync(1);
+    op->allowSceneActivation = false;
+    Frames(3);
+    EXPECT_FALSE(op->isDone());
+    EXPECT_FLOAT_EQ(op->progress(), 0.9f);
+    EXPECT_EQ(SceneManager::GetActiveScene().name(), "First");
+    op->allowSceneActivation = true;
+    Frame();
+    EXPECT_TRUE(op->isDone());
+    EXPECT_EQ(SceneManager::GetActiveScene().name(), "Second");
+}
+
+TEST_F(SceneTest, AFailedAsyncLoadReportsAndKeepsTheScene) {
+    SceneManager::LoadScene(0);
+    log::Capture capture;
+    auto missing = SceneManager::LoadSceneAsync(2);
+    auto outside = SceneManager::LoadSceneAsync(7);
+    Frame();
+    EXPECT_TRUE(missing->isDone());
+    EXPECT_THAT(missing->error(),
+                ::testing::HasSubstr("Scenes/Missing.json: no scene file for build index 2"));
+    EXPECT_TRUE(outside->isDone());
+    EXPECT_EQ(outside->error(), "no scene at build index 7 (3 in the build list)");
+    EXPECT_EQ(capture.CountAtLeast(spdlog::level::err), 2u);
+    EXPECT_EQ(SceneManager::GetActiveScene().name(), "First");
+    EXPECT_TRUE(GameObject::Find("Level"));
+}
+
+}  // namespace
