@@ -9,6 +9,8 @@
 // Children start from wherever their values are when their slot begins (a move appended after
 // another starts where the first ended). Loops restart the timeline; a sequence's own ease is
 // not used (eases belong to its children) and yoyo or incremental loops play as restarts.
+// Children play on the sequence's clock (their own unscaled switch is not used); an endless
+// child counts one loop in the layout.
 #include <memory>
 #include <vector>
 
