@@ -259,6 +259,7 @@ bool FieldCodec::Read(const Json& j, const FieldType& t, void* p, const std::str
         }
         case FieldKind::Float:
             if (!j.is_number()) return Fail(e, ptr, "expected number");
+            if (!std::isfinite(j.get<float>())) return Fail(e, ptr, "number out of range");
             At<float>(p) = j.get<float>();
             return true;
         case FieldKind::Double:

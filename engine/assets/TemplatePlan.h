@@ -3,6 +3,21 @@
 // exists: nested templates inlined, overrides applied, node properties read. Field values stay
 // JSON (with the file and pointer they came from) until the builder writes them into the new
 // components. Every document the plan points into is held by it.
+//
+// The template format (members starting with "//" are comments):
+//   {"name": "Coin", "tag": "Collectable", "layer": "Ground" or 8, "active": true,
+//    "transform": {"position": [x, y, z], "rotation": [ex, ey, ez] (Euler degrees) or
+//                  {"x", "y", "z", "w"}, "scale": [x, y, z] or s},
+//    "components": [{"type": "Marker", "enabled": false, "fields": {"id": 3}}],
+//    "children": [ ...objects... ]}
+// An object may instead be a nested template, {"template": "Prefabs/Coin", ...}: the nested
+// root's members are replaced by the ones given here, "components" and "children" given here
+// are added, and "overrides" changes the nested tree:
+//   "overrides": {"Body/Core": {"active": false, "Marker": {"id": 5, "enabled": false},
+//                               "children": [...], "components": [...]}}
+// keyed by the object's path from the nested root ("." for the root); a component type names
+// the first component of that type there, and each field given replaces the whole value (a
+// list as a whole). Overrides can add children and components, never remove any.
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <nlohmann/json.hpp>
