@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <iostream>
 
+#include "engine/app/EngineModules.h"
 #include "engine/app/HeadlessDriver.h"
 #include "engine/app/StateDump.h"
 #include "engine/core/Runtime.h"
@@ -123,6 +124,7 @@ int Run(const Options& o, const Game& game) {
     });
 
     try {
+        RegisterEngineModules();
         if (game.registerComponents) game.registerComponents();
         HeadlessDriver driver(std::move(script));
         driver.Install();
