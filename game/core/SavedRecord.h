@@ -1,0 +1,49 @@
+#pragma once
+// SavedRecord: how every data manager reads and writes its record: one compact JSON text under its
+// own preference key. Loading tells the manager what it found, so that it can create the record
+// with its defaults (and store it at once) whenever the text is missing, null or unreadable.
+#include <string_view>
+
+#include "engine/log/Log.h"
+#include "engine/storage/Preferences.h"
+#include "engine/storage/RecordCodec.h"
+
+namespace game {
+
+class SavedRecord {
+  public:
+    enum class Outcome {
+        Read,        // the stored text filled the record
+        Empty,       // nothing stored yet
+        Null,        // the text null
+        Unreadable,  // not JSON, or JSON of the wrong shape
+    };
+
+    // Fills `record` from the text under `key`. On any outcome but Read the record is left exactly
+    // as it was (the caller passes its defaults). With `logFailure`, an unreadable text writes
+    // the failure's description to the debug log.
+    template <class R>
+    static Outcome Load(std::string_view key, R& record, bool logFailure) {
+        const std::string text = engine::Preferences::GetString(key);
+        if (text.empty()) return Outcome::Empty;
+        const engine::RecordReadResult result = engine::RecordCodec::Read(text, record);
+        switch (result.status) {
+            case engine::RecordReadResult::Status::Ok:
+                return Outcome::Read;
+            case engine::RecordReadResult::Status::Null:
+                return Outcome::Null;
+            case engine::RecordReadResult::Status::Failed:
+                break;
+        }
+        if (logFailure) engine::log::DebugText(result.error);
+        return Outcome::Unreadable;
+    }
+
+    // Replaces the text under `key`; the store is not flushed.
+    template <class R>
+    static void Save(std::string_view key, const R& record) {
+        engine::Preferences::SetString(key, engine::RecordCodec::Write(record));
+    }
+};
+
+}  // namespace game
