@@ -1,18 +1,21 @@
 #include "game/GameModule.h"
 
-#include "engine/core/GameObject.h"
 #include "engine/core/Registry.h"
+#include "game/core/DataConstant.h"
+#include "game/core/DataGameManager.h"
+#include "game/core/DataRandomLevelManager.h"
 #include "game/core/RunReporter.h"
 
 namespace game {
 
 void RegisterComponents() {
     engine::Registry::Register<RunReporter>("RunReporter");
-}
-
-void Start(const engine::app::Options&) {
-    auto reporter = engine::GameObject::Create("RunReporter");
-    reporter->AddComponent<RunReporter>();
+    engine::Registry::Register<DataConstant>("DataConstant");
+    engine::Registry::Register<DataGameManager>("DataGameManager")
+        .Field("isTest", &DataGameManager::isTest)
+        .Field("level", &DataGameManager::level)
+        .Method("SetTest", static_cast<void (DataGameManager::*)()>(&DataGameManager::SetTest));
+    engine::Registry::Register<DataRandomLevelManager>("DataRandomLevelManager");
 }
 
 }  // namespace game

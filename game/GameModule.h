@@ -1,10 +1,8 @@
 #pragma once
-// The game's entry points for the driver: its component registration and its start.
-#include "engine/app/Options.h"
-
+// The game's entry point for the driver: its component registration. The driver then loads
+// scene 0 of the build list (content/Scenes/Startup.json).
 namespace game {
 
 void RegisterComponents();
-void Start(const engine::app::Options& options);
 
 }  // namespace game

@@ -2,5 +2,6 @@
 #include "game/GameModule.h"
 
 int main(int argc, char** argv) {
-    return engine::app::Main(argc, argv, engine::app::Game{game::RegisterComponents, game::Start});
+    return engine::app::Main(argc, argv,
+                             engine::app::Game{game::RegisterComponents, nullptr, SKYROLL_CONTENT_DIR});
 }

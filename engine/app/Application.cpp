@@ -6,6 +6,10 @@
 #include "engine/app/EngineModules.h"
 #include "engine/app/HeadlessDriver.h"
 #include "engine/app/StateDump.h"
+#include "engine/assets/DumpFields.h"
+#include "engine/assets/ProjectSettings.h"
+#include "engine/assets/Resources.h"
+#include "engine/assets/SceneManager.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/InputScript.h"
 #include "engine/input/Screen.h"
@@ -125,10 +129,18 @@ int Run(const Options& o, const Game& game) {
 
     try {
         RegisterEngineModules();
+        Resources::SetRoot(!o.contentDir.empty() ? o.contentDir : game.contentDir);
+        ProjectSettings::LoadDefault();
+        StateDump::SetFieldWriter([](const Component& c) { return DumpFields(c); });
         if (game.registerComponents) game.registerComponents();
         HeadlessDriver driver(std::move(script));
         driver.Install();
-        if (game.start) game.start(o);
+        if (o.scene)
+            SceneManager::LoadScene(*o.scene);
+        else if (game.start)
+            game.start(o);
+        else
+            SceneManager::LoadScene(0);
         driver.Run(o.frames, o.seconds);
         if (!o.dumpFile.empty()) StateDump::Write(o.dumpFile);
         log::Info("Run ended at frame {} ({} s).", Time::frameCount(), Time::unscaledTime());

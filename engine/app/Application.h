@@ -30,7 +30,10 @@ namespace app {
 // What a game gives the driver: its component registration and its start (load the first scene).
 struct Game {
     std::function<void()> registerComponents;
+    // Starts the game; by default the driver loads scene 0 of the build list.
     std::function<void(const Options&)> start;
+    // The packaged content folder used when --content is not given.
+    std::string contentDir;
 };
 
 // Parses the command line and runs the game; returns the process exit code.

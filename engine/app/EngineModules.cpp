@@ -1,5 +1,6 @@
 #include "engine/app/EngineModules.h"
 
+#include "engine/assets/AssetsModule.h"
 #include "engine/time/Scheduler.h"
 #include "engine/tween/TweenModule.h"
 
@@ -9,6 +10,7 @@ void RegisterEngineModules() {
     // Hook order within a phase is the order of installation.
     Scheduler::Install();
     tween::RegisterComponents();
+    assets::RegisterComponents();
 }
 
 }  // namespace engine::app

@@ -86,3 +86,13 @@ TEST_F(HeadlessRun, ScriptedPauseStopsFramesAndRealTimeJumps) {
     EXPECT_LT(paused, resumed);
     EXPECT_LT(resumed, gained);
 }
+
+TEST_F(HeadlessRun, SceneOptionStartsAtThatSceneOfTheBuildList) {
+    auto r =
+        RunGame("--frames 2 --scene 1 --data-dir " + dir_.string() + " --dump " + (dir_ / "d.json").string());
+    ASSERT_EQ(r.code, 0) << r.output;
+    auto doc = nlohmann::json::parse(Slurp(dir_ / "d.json"));
+    EXPECT_EQ(doc["activeScene"], "Game");
+    auto bad = RunGame("--frames 2 --scene 9 --data-dir " + dir_.string());
+    EXPECT_EQ(bad.code, 1);
+}
