@@ -1,8 +1,11 @@
 #include "game/core/DataRandomLevelManager.h"
 
+#include <exception>
 #include <string_view>
 #include <unordered_set>
 
+#include "engine/assets/Instantiate.h"
+#include "engine/assets/Resources.h"
 #include "engine/device/NumberFormat.h"
 #include "engine/log/Log.h"
 #include "engine/math/Random.h"
@@ -141,9 +144,19 @@ bool DataRandomLevelManager::RepairBags() {
 
 engine::Ref<engine::GameObject> DataRandomLevelManager::LoadTemplate(const std::string& path,
                                                                      bool instantiate) {
-    (void)instantiate;
-    engine::log::DebugText("No template at " + path);
-    return {};
+    std::string error;
+    const engine::TemplateHandle level = engine::Resources::TryLoad<engine::Template>(path, &error);
+    if (!level) {
+        engine::log::DebugText("Cannot load level template " + path + ": " + error);
+        return {};
+    }
+    if (!instantiate) return {};
+    try {
+        return engine::Instantiate(level);
+    } catch (const std::exception& e) {
+        engine::log::DebugText("Cannot instantiate level template " + path + ": " + e.what());
+        return {};
+    }
 }
 
 }  // namespace game

@@ -62,7 +62,8 @@ class DataRandomLevelManager : public SingletonAbstract<DataRandomLevelManager> 
     DataRandomLevel& Record();
     // Drops numbers that are out of range or already in the bag; true when anything went.
     bool RepairBags();
-    // The one way to the packaged templates: none, with a log line, when the path has none.
+    // The one way to the packaged templates: none, with a log line, when the path has no
+    // readable template (or it cannot be built).
     static engine::Ref<engine::GameObject> LoadTemplate(const std::string& path, bool instantiate);
 
     std::string dataName;

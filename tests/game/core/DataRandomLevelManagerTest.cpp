@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <tuple>
 #include <vector>
 
 #include "RecordsFixture.h"
+#include "engine/assets/Resources.h"
 #include "engine/storage/RecordCodec.h"
 
 namespace {
@@ -178,12 +181,64 @@ TEST_F(RandomLevelTest, TemplatePathsNumberPiecesFromOneInThreeDigits) {
     EXPECT_EQ(DataRandomLevelManager::MapBonusPath(0), "Level/LevelRnd/bonus/bonus_001_v01");
 }
 
-TEST_F(RandomLevelTest, AMissingTemplateGivesNoneAndALogLine) {
+// Level templates in a content folder of the test's own.
+class RandomLevelTemplateTest : public RecordsTest {
+  protected:
+    void SetUp() override {
+        RecordsTest::SetUp();
+        root_ = std::filesystem::path(engine::Preferences::Store().Path()).parent_path() / "content";
+        engine::Resources::SetRoot(root_.string());
+    }
+    void TearDown() override {
+        engine::Resources::Clear();
+        engine::Resources::SetRoot("content");
+        RecordsTest::TearDown();
+    }
+    void Write(const std::string& path, const std::string& text) {
+        const auto file = root_ / (path + ".json");
+        std::filesystem::create_directories(file.parent_path());
+        std::ofstream(file) << text;
+    }
+    std::filesystem::path root_;
+};
+
+TEST_F(RandomLevelTemplateTest, PiecesAndBonusMapsAreInstantiatedAtTheRootWithTheirOwnPlacement) {
+    Write("Level/LevelRnd/end/dif04_001_v01", R"({"name": "End1", "transform": {"position": [1, 2, 3]}})");
+    Write("Level/LevelRnd/bonus/bonus_007_v01", R"({"name": "Bonus7"})");
+    auto bags = MakeBags();
+    for (int kind : {2, 5, -1}) {
+        auto piece = bags->InstantiateMapRnd(kind, 0);
+        ASSERT_TRUE(piece) << kind;
+        EXPECT_EQ(piece->name, "End1");
+        EXPECT_EQ(piece->transform().parent(), nullptr);
+        EXPECT_EQ(piece->transform().position(), glm::vec3(1, 2, 3));
+    }
+    auto bonus = bags->InstantiateMapBonus(6);
+    ASSERT_TRUE(bonus);
+    EXPECT_EQ(bonus->name, "Bonus7");
+
+    const size_t objects = engine::Runtime::Get().activeScene().GetRootGameObjects().size();
+    bags->LoadMapRnd(2, 0);
+    bags->LoadMapBomus(6);
+    EXPECT_EQ(engine::Runtime::Get().activeScene().GetRootGameObjects().size(), objects) << "loads only";
+    EXPECT_TRUE(log_.Lines().empty());
+}
+
+TEST_F(RandomLevelTemplateTest, AMissingOrBrokenTemplateGivesNoneAndALogLine) {
+    Write("Level/LevelRnd/start/dif01_001_v01",
+          R"({"name": "Start1", "components": [{"type": "NoSuchType"}]})");
+    Write("Level/LevelRnd/middle/dif03_001_v01", R"({"name": )");
     auto bags = MakeBags();
     EXPECT_FALSE(bags->InstantiateMapRnd(2, 0));
-    EXPECT_TRUE(log_.Contains("No template at Level/LevelRnd/end/dif04_001_v01"));
-    EXPECT_FALSE(bags->InstantiateMapBonus(6));
-    EXPECT_TRUE(log_.Contains("No template at Level/LevelRnd/bonus/bonus_007_v01"));
+    EXPECT_TRUE(log_.ContainsSubstring("Cannot load level template Level/LevelRnd/end/dif04_001_v01: "));
+    EXPECT_FALSE(bags->InstantiateMapRnd(1, 0));
+    EXPECT_TRUE(log_.ContainsSubstring("Cannot load level template Level/LevelRnd/middle/dif03_001_v01: "));
+    EXPECT_FALSE(bags->InstantiateMapRnd(0, 0));
+    EXPECT_TRUE(
+        log_.ContainsSubstring("Cannot instantiate level template Level/LevelRnd/start/dif01_001_v01: "));
+    bags->LoadMapBomus(0);
+    EXPECT_TRUE(log_.ContainsSubstring("Cannot load level template Level/LevelRnd/bonus/bonus_001_v01: "));
+    EXPECT_EQ(engine::Runtime::Get().activeScene().GetRootGameObjects().size(), 1u) << "only the manager";
 }
 
 TEST_F(RandomLevelTest, DrawingBeforeInitLoadsTheStoredBagsFirst) {
