@@ -11,11 +11,14 @@
 #include "engine/assets/Resources.h"
 #include "engine/assets/SceneManager.h"
 #include "engine/core/Runtime.h"
+#include "engine/device/Culture.h"
 #include "engine/input/InputScript.h"
 #include "engine/input/Screen.h"
 #include "engine/input/ScriptError.h"
 #include "engine/log/Log.h"
 #include "engine/math/Random.h"
+#include "engine/services/Services.h"
+#include "engine/services/Settings.h"
 #include "engine/storage/Preferences.h"
 #include "engine/storage/StorageError.h"
 #include "engine/time/Time.h"
@@ -107,6 +110,17 @@ int Run(const Options& o, const Game& game) {
         math::Random::Seed(*o.seed);
     else
         math::Random::SeedFromClock();
+
+    // Settings: an explicit file must exist; otherwise settings.json in the data folder, else defaults.
+    try {
+        services::Settings::SetCurrent(services::Settings::LoadForRun(dataDir, o.settingsFile));
+    } catch (const std::exception& e) {
+        log::Error("skyroll: {}", e.what());
+        std::cerr << "skyroll: " << e.what() << "\n";
+        return 1;
+    }
+    device::Culture::SetCurrent(device::Culture::FromName(services::Settings::Current().culture));
+    services::Services::SetDataDir(dataDir);
 
     // A store that cannot be opened is an error at start, never a silent fresh start.
     try {

@@ -1,6 +1,7 @@
 #include "engine/app/EngineModules.h"
 
 #include "engine/assets/AssetsModule.h"
+#include "engine/services/Services.h"
 #include "engine/time/Scheduler.h"
 #include "engine/tween/TweenModule.h"
 
@@ -11,6 +12,7 @@ void RegisterEngineModules() {
     Scheduler::Install();
     tween::RegisterComponents();
     assets::RegisterComponents();
+    services::RegisterComponents();
 }
 
 }  // namespace engine::app

@@ -96,3 +96,18 @@ TEST_F(HeadlessRun, SceneOptionStartsAtThatSceneOfTheBuildList) {
     auto bad = RunGame("--frames 2 --scene 9 --data-dir " + dir_.string());
     EXPECT_EQ(bad.code, 1);
 }
+
+TEST_F(HeadlessRun, UnusableSettingsOrStoreStopTheRunWithAClearError) {
+    std::ofstream(dir_ / "bad.json") << "{\"http\": ";
+    auto r =
+        RunGame("--frames 2 --settings " + (dir_ / "bad.json").string() + " --data-dir " + dir_.string());
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.output.find("bad.json"), std::string::npos) << r.output;
+
+    fs::create_directories(dir_ / "store");
+    std::ofstream(dir_ / "store" / "preferences.sqlite") << "not a database at all";
+    r = RunGame("--frames 2 --data-dir " + (dir_ / "store").string());
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.output.find("preferences.sqlite"), std::string::npos) << r.output;
+    EXPECT_EQ(Slurp(dir_ / "store" / "preferences.sqlite"), "not a database at all");
+}
