@@ -1,0 +1,31 @@
+#pragma once
+#include "engine/physics/Collider.h"
+
+namespace engine {
+
+// A capsule: `height` is the full length tip to tip along `direction` (0 = X, 1 = Y, 2 = Z); it
+// is never shorter than its diameter.
+class CapsuleCollider final : public Collider {
+  public:
+    float radius() const { return radius_; }
+    void setRadius(float r);
+    float height() const { return height_; }
+    void setHeight(float h);
+    int direction() const { return direction_; }
+    void setDirection(int axis);  // throws std::out_of_range outside 0..2
+    const math::Vec3& center() const { return center_; }
+    void setCenter(const math::Vec3& c);
+
+  protected:
+    std::unique_ptr<btCollisionShape> BuildShape(const math::Vec3& scale, bool movable) override;
+    math::Vec3 Center() const override { return center_; }
+
+  private:
+    friend class PhysicsRegistration;
+    float radius_ = 0.5f;
+    float height_ = 2.0f;
+    int direction_ = 1;
+    math::Vec3 center_{0.0f};
+};
+
+}  // namespace engine

@@ -1,0 +1,116 @@
+#include "engine/physics/HingeJoint.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/math/Scalar.h"
+#include "engine/physics/BulletConvert.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/time/Time.h"
+
+namespace engine {
+
+using namespace physics_detail;
+
+HingeJoint::HingeJoint() = default;
+
+HingeJoint::~HingeJoint() {
+    if (world_) world_->RemoveJoint(*this);
+}
+
+void HingeJoint::OnLiveChanged(bool live) {
+    if (live)
+        PhysicsWorld::Of(gameObject()).AddJoint(*this);
+    else if (world_)
+        world_->RemoveJoint(*this);
+}
+
+void HingeJoint::Changed() {
+    dirty_ = true;
+    if (world_) world_->MarkDirty();
+}
+
+void HingeJoint::setConnectedBody(const Ref<Rigidbody>& body) {
+    connectedBody_ = body;
+    Changed();
+}
+void HingeJoint::setAnchor(const math::Vec3& a) {
+    anchor_ = a;
+    Changed();
+}
+void HingeJoint::setAxis(const math::Vec3& a) {
+    axis_ = a;
+    Changed();
+}
+void HingeJoint::setEnableCollision(bool on) {
+    enableCollision_ = on;
+    Changed();
+}
+
+void HingeJoint::setUseLimits(bool on) {
+    useLimits_ = on;
+    ApplyDrives();
+}
+void HingeJoint::setLimits(const JointLimits& l) {
+    limitMin_ = l.min;
+    limitMax_ = l.max;
+    limitBounciness_ = l.bounciness;
+    ApplyDrives();
+}
+void HingeJoint::setUseMotor(bool on) {
+    useMotor_ = on;
+    ApplyDrives();
+}
+void HingeJoint::setMotor(const JointMotor& m) {
+    motorTargetVelocity_ = m.targetVelocity;
+    motorForce_ = m.force;
+    motorFreeSpin_ = m.freeSpin;
+    ApplyDrives();
+}
+void HingeJoint::setUseSpring(bool on) {
+    useSpring_ = on;
+}
+void HingeJoint::setSpring(const JointSpring& s) {
+    spring_ = s.spring;
+    damper_ = s.damper;
+    targetPosition_ = s.targetPosition;
+}
+
+void HingeJoint::ApplyDrives() {
+    if (!constraint_) return;
+    if (useLimits_)
+        constraint_->setLimit(limitMin_ * math::kDeg2Rad, limitMax_ * math::kDeg2Rad);
+    else
+        constraint_->setLimit(1.0f, -1.0f);  // a lower limit above the upper one frees the hinge
+    // Bullet's motor is given as the most impulse per step.
+    float step = Time::fixedDeltaTime();
+    constraint_->enableAngularMotor(useMotor_, motorTargetVelocity_ * math::kDeg2Rad, motorForce_ * step);
+    if (bodyA_ && bodyA_->body_) bodyA_->body_->activate(true);
+}
+
+void HingeJoint::ApplySpring() {
+    if (!useSpring_ || !constraint_ || !bodyA_) return;
+    float angleRad = constraint_->getHingeAngle();
+    float spin = velocity() * math::kDeg2Rad;
+    float torque = spring_ * (targetPosition_ * math::kDeg2Rad - angleRad) - damper_ * spin;
+    btVector3 axis =
+        bodyA_->body_->getWorldTransform().getBasis() * constraint_->getAFrame().getBasis().getColumn(2);
+    bodyA_->body_->applyTorque(axis * torque);
+    if (bodyB_) bodyB_->body_->applyTorque(-axis * torque);
+    bodyA_->body_->activate(true);
+}
+
+float HingeJoint::angle() const {
+    if (!constraint_) return 0.0f;
+    return constraint_->getHingeAngle() * math::kRad2Deg;
+}
+
+float HingeJoint::velocity() const {
+    if (!constraint_ || !bodyA_) return 0.0f;
+    const btRigidBody& a = *bodyA_->body_;
+    btVector3 axis = a.getWorldTransform().getBasis() * constraint_->getAFrame().getBasis().getColumn(2);
+    btVector3 w = a.getAngularVelocity();
+    if (bodyB_) w -= bodyB_->body_->getAngularVelocity();
+    return w.dot(axis) * math::kRad2Deg;
+}
+
+}  // namespace engine

@@ -1,0 +1,102 @@
+#pragma once
+// Bridge-internal: one Bullet world per scene, hung on the scene as an extension. It keeps the
+// live bodies, colliders and joints of the scene's objects, folds structural changes into Bullet
+// lazily (before a step or a query), steps, and turns the contact manifolds into callbacks.
+// Includes Bullet: only engine/physics sources include it.
+#include <btBulletDynamicsCommon.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Scene.h"
+#include "engine/physics/ContactTracker.h"
+
+namespace engine {
+
+class Collider;
+class GameObject;
+class HingeJoint;
+class Rigidbody;
+
+class PhysicsWorld final : public SceneExtension {
+  public:
+    // What a Bullet object's user pointer is (kept in its user index).
+    enum ObjectKind : int { kNone = 0, kColliderObject = 1, kBodyObject = 2 };
+
+    explicit PhysicsWorld(Scene& scene);
+    ~PhysicsWorld() override;
+
+    // The world of an object's scene, created on first use.
+    static PhysicsWorld& Of(GameObject& g);
+    // Every world of every scene (the kept scene last).
+    static std::vector<PhysicsWorld*> All();
+
+    // One physics step: structure, moved transforms, pending moves and forces, the Bullet step,
+    // then bodies back to their transforms.
+    void Step(float dt);
+    // Contact and trigger callbacks of the last step.
+    void DispatchContacts();
+    // Folds pending structural changes (new or removed colliders and bodies, shapes, kinematic
+    // switches, joints) and moved transforms into Bullet. Queries call it first.
+    void Flush();
+    void MarkDirty() { dirty_ = true; }
+    // Flush plus moved transforms: what a query needs to see the scene as it is now.
+    void PrepareQuery() {
+        Flush();
+        SyncTransforms();
+    }
+
+    void AddCollider(Collider& c);
+    void RemoveCollider(Collider& c);
+    void AddBody(Rigidbody& rb);
+    void RemoveBody(Rigidbody& rb);
+    void AddJoint(HingeJoint& j);
+    void RemoveJoint(HingeJoint& j);
+
+    btDiscreteDynamicsWorld& bt() { return *world_; }
+    Scene& scene() { return scene_; }
+
+    // The collider behind a Bullet object (and compound child index); nullptr when none is live.
+    static Collider* ColliderOf(const btCollisionObject* o, int childIndex);
+    static Rigidbody* BodyOf(const btCollisionObject* o);
+
+  private:
+    struct PairFilter : btOverlapFilterCallback {
+        bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
+    };
+
+    void FlushStructure();
+    void SyncTransforms();
+    void RefreshFilters();
+    void AttachCollider(Collider& c);
+    void RebuildBody(Rigidbody& rb, std::vector<Collider*> solids);
+    void BuildJoint(HingeJoint& j);
+    void DropJoint(HingeJoint& j);
+    void DropJointsOf(Rigidbody& rb);
+    void PushColliderPose(Collider& c);
+    void ApplyPending(Rigidbody& rb, float dt);
+    void WriteBack(Rigidbody& rb);
+    Rigidbody* FindBody(Collider& c) const;
+    void AddObject(btCollisionObject& o, int layer);
+    void SetFilter(btCollisionObject& o, int layer);
+
+    Scene& scene_;
+    std::unique_ptr<btDefaultCollisionConfiguration> config_;
+    std::unique_ptr<btCollisionDispatcher> dispatcher_;
+    std::unique_ptr<btDbvtBroadphase> broadphase_;
+    std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
+    std::unique_ptr<btDiscreteDynamicsWorld> world_;
+    PairFilter filter_;
+    ContactTracker contacts_;
+
+    std::vector<Collider*> colliders_;  // live colliders, in the order they joined
+    std::vector<Rigidbody*> bodies_;
+    std::vector<HingeJoint*> joints_;
+    bool dirty_ = false;
+    uint64_t matrixVersion_ = 0;
+    btVector3 gravity_{0, 0, 0};
+    bool stepped_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,24 @@
+#include "engine/physics/SphereCollider.h"
+
+#include <algorithm>
+
+#include "engine/physics/ShapeBuilder.h"
+
+namespace engine {
+
+void SphereCollider::setRadius(float r) {
+    radius_ = std::max(r, 0.0f);
+    ShapeChanged();
+}
+
+void SphereCollider::setCenter(const math::Vec3& c) {
+    center_ = c;
+    ShapeChanged();
+}
+
+std::unique_ptr<btCollisionShape> SphereCollider::BuildShape(const math::Vec3& scale, bool) {
+    math::Vec3 s = physics_detail::AbsScale(scale);
+    return std::make_unique<btSphereShape>(radius_ * std::max({s.x, s.y, s.z}));
+}
+
+}  // namespace engine
