@@ -1,9 +1,15 @@
 #include "engine/physics/BoxCollider.h"
 
+#include <algorithm>
+
 #include "engine/physics/BulletConvert.h"
 #include "engine/physics/ShapeBuilder.h"
 
 namespace engine {
+
+namespace {
+constexpr float kBoxMargin = 0.001f;
+}
 
 void BoxCollider::setSize(const math::Vec3& s) {
     size_ = glm::max(s, math::Vec3(0.0f));
@@ -17,7 +23,11 @@ void BoxCollider::setCenter(const math::Vec3& c) {
 
 std::unique_ptr<btCollisionShape> BoxCollider::BuildShape(const math::Vec3& scale, bool) {
     math::Vec3 half = 0.5f * size_ * physics_detail::AbsScale(scale);
-    return std::make_unique<btBoxShape>(physics_detail::ToBt(half));
+    auto box = std::make_unique<btBoxShape>(physics_detail::ToBt(half));
+    // Bullet rounds a box's edges by its margin; a thin margin keeps flush tiles flush, so a ball
+    // rolls across their seams without dipping into the gap between two rounded edges.
+    box->setMargin(std::min(kBoxMargin, 0.5f * std::min({half.x, half.y, half.z})));
+    return box;
 }
 
 }  // namespace engine

@@ -29,14 +29,14 @@ void CollectBehaviours(GameObject& g, std::vector<Ref<Behaviour>>& out) {
 
 }  // namespace
 
-void ContactTracker::Gather(btCollisionDispatcher& dispatcher, std::vector<Pair>& out) const {
+void ContactTracker::Gather(btCollisionDispatcher& dispatcher, std::vector<Pair>& out) {
     int manifolds = dispatcher.getNumManifolds();
     for (int m = 0; m < manifolds; ++m) {
-        const btPersistentManifold* man = dispatcher.getManifoldByIndexInternal(m);
-        int n = man->getNumContacts();
-        if (n == 0) continue;
+        btPersistentManifold* man = dispatcher.getManifoldByIndexInternal(m);
+        if (man->getNumContacts() == 0) continue;
         const btCollisionObject* o0 = man->getBody0();
         const btCollisionObject* o1 = man->getBody1();
+        int n = man->getNumContacts();
         for (int i = 0; i < n; ++i) {
             const btManifoldPoint& pt = man->getContactPoint(i);
             if (pt.getDistance() > 0.0f) continue;
@@ -67,11 +67,14 @@ void ContactTracker::Gather(btCollisionDispatcher& dispatcher, std::vector<Pair>
                 // Bullet's normal points from body 1 toward body 0; side 0 is the lower id.
                 math::Vec3 normal = ToGlm(pt.m_normalWorldOnB);
                 if (swap) normal = -normal;
+                // Each receiver is given the point on the other party's surface.
+                math::Vec3 onA = ToGlm(pt.getPositionWorldOnA()), onB = ToGlm(pt.getPositionWorldOnB());
                 ContactPoint cp;
-                cp.point = 0.5f * (ToGlm(pt.getPositionWorldOnA()) + ToGlm(pt.getPositionWorldOnB()));
+                cp.point = swap ? onA : onB;
                 cp.normal = normal;
                 cp.separation = pt.getDistance();
                 p.points.push_back(cp);
+                p.onSide0.push_back(swap ? onB : onA);
                 p.impulse = normal * pt.getAppliedImpulse();
             }
             out.push_back(std::move(p));
@@ -84,6 +87,7 @@ void ContactTracker::Gather(btCollisionDispatcher& dispatcher, std::vector<Pair>
         if (w > 0 && out[w - 1].SameKey(out[r])) {
             Pair& into = out[w - 1];
             into.points.insert(into.points.end(), out[r].points.begin(), out[r].points.end());
+            into.onSide0.insert(into.onSide0.end(), out[r].onSide0.begin(), out[r].onSide0.end());
             into.impulse += out[r].impulse;
             continue;
         }
@@ -196,7 +200,9 @@ void ContactTracker::Deliver(Pair& p, int side, Kind kind) {
         col.impulse = sign * p.impulse;
         col.contacts = p.points;
         if (side == 1)
-            for (ContactPoint& cp : col.contacts) {
+            for (size_t k = 0; k < col.contacts.size(); ++k) {
+                ContactPoint& cp = col.contacts[k];
+                cp.point = p.onSide0[k];
                 cp.normal = -cp.normal;
                 std::swap(cp.thisCollider, cp.otherCollider);
             }

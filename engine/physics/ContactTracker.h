@@ -28,7 +28,8 @@ class ContactTracker {
         Collider* c[2] = {nullptr, nullptr};
         Ref<Collider> ref[2];
         bool notified[2] = {false, false};  // the side was told Enter
-        std::vector<ContactPoint> points;   // seen from side 0
+        std::vector<ContactPoint> points;   // seen from side 0: on side 1's surface
+        std::vector<math::Vec3> onSide0;    // the same points on side 0's surface
         math::Vec3 impulse{0.0f};           // on side 0
 
         bool operator<(const Pair& o) const {
@@ -40,7 +41,7 @@ class ContactTracker {
     };
     enum class Kind { Enter, Stay, Exit };
 
-    void Gather(btCollisionDispatcher& dispatcher, std::vector<Pair>& out) const;
+    void Gather(btCollisionDispatcher& dispatcher, std::vector<Pair>& out);
     void Deliver(Pair& p, int side, Kind kind);
 
     std::vector<Pair> previous_;

@@ -11,6 +11,7 @@
 #include "engine/physics/BulletConvert.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/HingeJoint.h"
+#include "engine/physics/InternalEdgeFilter.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsModule.h"
 #include "engine/physics/Rigidbody.h"
@@ -68,6 +69,22 @@ Party Describe(const btCollisionObject* o) {
     return p;
 }
 
+constexpr float kLinearSlop = 0.001f;
+
+// The Bullet world with one addition: inner edges of flush tiles are dropped between the
+// narrow phase and the solver.
+class EngineDynamicsWorld final : public btDiscreteDynamicsWorld {
+  public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    void solveConstraints(btContactSolverInfo& info) override {
+        edges_.Run(*getDispatcher());
+        btDiscreteDynamicsWorld::solveConstraints(info);
+    }
+
+  private:
+    physics_detail::InternalEdgeFilter edges_;
+};
+
 int GroupOf(int layer) {
     return static_cast<int>(1u << (layer & 31));
 }
@@ -86,11 +103,14 @@ PhysicsWorld::PhysicsWorld(Scene& scene) : scene_(scene) {
     dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
     broadphase_ = std::make_unique<btDbvtBroadphase>();
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
-    world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
-                                                       config_.get());
+    world_ = std::make_unique<EngineDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
+                                                   config_.get());
     world_->getPairCache()->setOverlapFilterCallback(&filter_);
     // Static objects sleep; their bounds are refreshed when they are moved.
     world_->setForceUpdateAllAabbs(false);
+    // Resting contacts settle this far inside each other, so that their distance stays below 0
+    // from step to step instead of flickering around it.
+    world_->getSolverInfo().m_linearSlop = kLinearSlop;
     gravity_ = ToBt(Physics::gravity());
     world_->setGravity(gravity_);
     matrixVersion_ = Physics::matrixVersion();

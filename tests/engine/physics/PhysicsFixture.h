@@ -33,6 +33,9 @@ class PhysicsTest : public ::testing::Test {
         real_ += delta;
         engine::FrameLoop::RunFrame(delta, real_);
     }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) Frame();
+    }
     // Runs frames until `n` more physics steps have been taken.
     void Steps(int n) {
         engine::Nanos target = engine::Time::fixedTimeNs() + n * engine::Time::fixedStepNs();
