@@ -16,9 +16,10 @@
 // A clean runtime and physics per test; frames on the simulated 80 fps clock, or whole physics
 // steps (0.02 s by default).
 class PhysicsTest : public ::testing::Test {
-  protected:
+  public:
     using Vec3 = glm::vec3;
 
+  protected:
     void SetUp() override {
         engine::Runtime::Get().Reset();
         engine::physics::RegisterComponents();
@@ -44,6 +45,7 @@ class PhysicsTest : public ::testing::Test {
     }
     void Seconds(float s) { Steps(static_cast<int>(std::lround(s / engine::Time::fixedDeltaTime()))); }
 
+  public:
     static engine::Ref<engine::GameObject> Box(const Vec3& pos, const Vec3& size, const char* name = "Box") {
         auto g = engine::GameObject::Create(name);
         g->transform().setPosition(pos);
@@ -62,6 +64,7 @@ class PhysicsTest : public ::testing::Test {
         return *g->GetComponent<engine::Rigidbody>();
     }
 
+  protected:
     engine::Nanos real_ = 0;
 };
 
