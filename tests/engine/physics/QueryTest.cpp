@@ -1,5 +1,6 @@
 // Scene queries: rays, sphere casts and overlaps with layer masks and trigger handling.
 #include "PhysicsFixture.h"
+#include "engine/render/Ray.h"
 
 using namespace engine;
 
@@ -154,4 +155,13 @@ TEST_F(QueryTest, SphereCastStopsWhereTheSphereFirstTouches) {
     // What it overlaps at its start is not reported.
     ASSERT_TRUE(Physics::SphereCast({0, 0, 5}, 0.5f, {0, 0, 1}, hit, Physics::kInfinity, 1u << 8 | 1u << 9));
     EXPECT_EQ(hit.collider->name(), "Far");
+}
+
+TEST_F(QueryTest, RaysOfTheRenderModuleCanBeCast) {
+    Ray ray({0, 0, 0}, {0, 0, 2});
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(ray, hit, Physics::kInfinity, 1u << 9));
+    EXPECT_NEAR(hit.distance, 9.5f, 1e-3f);
+    EXPECT_FALSE(Physics::Raycast(ray, 3.0f, 1u << 8));
+    EXPECT_EQ(Physics::RaycastAll(ray).size(), 3u);
 }
