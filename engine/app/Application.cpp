@@ -17,6 +17,7 @@
 #include "engine/input/ScriptError.h"
 #include "engine/log/Log.h"
 #include "engine/math/Random.h"
+#include "engine/physics/PhysicsSettings.h"
 #include "engine/services/Services.h"
 #include "engine/services/Settings.h"
 #include "engine/storage/Preferences.h"
@@ -145,6 +146,7 @@ int Run(const Options& o, const Game& game) {
         RegisterEngineModules();
         Resources::SetRoot(!o.contentDir.empty() ? o.contentDir : game.contentDir);
         ProjectSettings::LoadDefault();
+        physics::ApplySettings(ProjectSettings::json());
         StateDump::SetFieldWriter([](const Component& c) { return DumpFields(c); });
         if (game.registerComponents) game.registerComponents();
         HeadlessDriver driver(std::move(script));

@@ -1,6 +1,8 @@
 #include "engine/app/EngineModules.h"
 
 #include "engine/assets/AssetsModule.h"
+#include "engine/physics/PhysicsModule.h"
+#include "engine/render/RenderModule.h"
 #include "engine/services/Services.h"
 #include "engine/time/Scheduler.h"
 #include "engine/tween/TweenModule.h"
@@ -12,6 +14,8 @@ void RegisterEngineModules() {
     Scheduler::Install();
     tween::RegisterComponents();
     assets::RegisterComponents();
+    physics::RegisterComponents();
+    render::RegisterComponents();
     services::RegisterComponents();
 }
 
