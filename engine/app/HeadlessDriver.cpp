@@ -89,9 +89,7 @@ void HeadlessDriver::Run(std::optional<int64_t> maxFrames, std::optional<double>
     while (!quit_ && !Application::quitRequested()) {
         if (maxFrames && frames >= *maxFrames) break;
         if (endUnscaled && frames > 0 && Time::unscaledTimeNs() >= *endUnscaled) break;
-        Nanos delta = frames == 0 ? 0 : frameNs;
-        real_ += delta;
-        FrameLoop::RunFrame(delta, real_);
+        clock_.Frame();
         ++frames;
         if (paused_) {
             // No frame runs while paused: real time jumps to the next scripted event (the resume).
@@ -100,7 +98,7 @@ void HeadlessDriver::Run(std::optional<int64_t> maxFrames, std::optional<double>
                 log::Info("The run ends paused.");
                 break;
             }
-            if (*next > real_ + frameNs) real_ = *next - frameNs;
+            clock_.SkipRealTo(*next - frameNs);
         }
     }
 }

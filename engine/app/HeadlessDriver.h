@@ -9,6 +9,7 @@
 #include "engine/input/ScriptSink.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/time/Clock.h"
+#include "engine/time/SimulatedClock.h"
 
 namespace engine::app {
 
@@ -36,7 +37,7 @@ class HeadlessDriver : public ScriptSink {
     std::vector<AppEvent> appEvents_;
     bool paused_ = false;
     bool quit_ = false;
-    Nanos real_ = 0;
+    SimulatedClock clock_;
 };
 
 }  // namespace engine::app

@@ -18,6 +18,7 @@
 #include "engine/services/Settings.h"
 #include "engine/time/FrameLoop.h"
 #include "engine/time/MainThread.h"
+#include "engine/time/SimulatedClock.h"
 #include "engine/time/Time.h"
 
 namespace services_test {
@@ -51,15 +52,8 @@ class ServicesTest : public ::testing::Test {
     void OpenDataDir() { engine::services::Services::SetDataDir(dir_.string()); }
     std::string File(const std::string& name) const { return (dir_ / name).string(); }
 
-    void Frame() {
-        engine::Nanos step = engine::kNanosPerSecond / 80;
-        engine::Nanos delta = engine::Time::state().frame < 0 ? 0 : step;
-        real_ += delta;
-        engine::FrameLoop::RunFrame(delta, real_);
-    }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) Frame();
-    }
+    void Frame() { clock_.Frame(); }
+    void Frames(int n) { clock_.Frames(n); }
     // Steps frames until `done` holds, at most `cap` frames; returns whether it held.
     template <class P>
     bool StepUntil(P&& done, int cap = 4000) {
@@ -67,8 +61,8 @@ class ServicesTest : public ::testing::Test {
         return done();
     }
 
+    engine::SimulatedClock clock_;
     std::filesystem::path dir_;
-    engine::Nanos real_ = 0;
 };
 
 inline std::string ReadText(const std::string& path) {
