@@ -11,7 +11,10 @@
 // A clean runtime per test, frames stepped on the simulated 80 fps clock.
 class CoreTest : public ::testing::Test {
   protected:
-    void SetUp() override { engine::Runtime::Get().Reset(); }
+    void SetUp() override {
+        engine::Runtime::Get().Reset();
+        clock_ = engine::SimulatedClock();
+    }
     void TearDown() override { engine::Runtime::Get().Reset(); }
     void Frame() { clock_.Frame(); }
     void Frames(int n) { clock_.Frames(n); }

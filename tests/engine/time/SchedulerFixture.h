@@ -104,7 +104,6 @@ class SchedulerTest : public CoreTest {
     void Restart() {
         TearDown();
         SetUp();
-        real_ = 0;
     }
     engine::Ref<Probe> MakeProbe(const std::string& name = "probe") {
         return engine::GameObject::Create(name)->AddComponent<Probe>();

@@ -97,7 +97,7 @@ TEST_F(TweenTiming, LoopsRestartYoyoAndIncrement) {
     for (const LoopCase& c : cases) {
         SCOPED_TRACE(c.name);
         Runtime::Get().Reset();
-        real_ = 0;
+        clock_ = SimulatedClock();
         Samples s;
         Recorded(s, 0.0f, 1.0f, 0.1f).SetEase(Ease::Linear).SetLoops(c.loops, c.type);
         RunTo(4);
