@@ -1,6 +1,7 @@
 #include "engine/physics/ContactTracker.h"
 
 #include <algorithm>
+#include <typeinfo>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
@@ -22,21 +23,35 @@ bool Present(const Ref<Collider>& r) {
     return r.controlBlock() && r.controlBlock()->object != nullptr;
 }
 
-void CollectBehaviours(GameObject& g, std::vector<Ref<Behaviour>>& out) {
-    for (const auto& c : g.components())
-        if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->IsAlive()) out.emplace_back(b);
+// A component as a behaviour, remembered per dynamic type: a dynamic_cast on every contact of
+// every step would cost more than the step's own bookkeeping.
+Behaviour* AsBehaviour(Component* c) {
+    static std::vector<std::pair<const std::type_info*, bool>> known;
+    const std::type_info* type = &typeid(*c);
+    for (const auto& [t, isBehaviour] : known)
+        if (t == type) return isBehaviour ? static_cast<Behaviour*>(c) : nullptr;
+    Behaviour* b = dynamic_cast<Behaviour*>(c);
+    known.emplace_back(type, b != nullptr);
+    return b;
 }
 
 }  // namespace
 
-void ContactTracker::Gather(btCollisionDispatcher& dispatcher, std::vector<Pair>& out) {
+void ContactTracker::CollectTargets(GameObject& g) {
+    for (const auto& c : g.components())
+        if (Behaviour* b = AsBehaviour(c.get()); b && b->IsAlive()) targets_.push_back(b);
+}
+
+void ContactTracker::Gather(btCollisionDispatcher& dispatcher) {
+    touches_.clear();
+    uint32_t order = 0;
     int manifolds = dispatcher.getNumManifolds();
     for (int m = 0; m < manifolds; ++m) {
-        btPersistentManifold* man = dispatcher.getManifoldByIndexInternal(m);
-        if (man->getNumContacts() == 0) continue;
+        const btPersistentManifold* man = dispatcher.getManifoldByIndexInternal(m);
+        int n = man->getNumContacts();
+        if (n == 0) continue;
         const btCollisionObject* o0 = man->getBody0();
         const btCollisionObject* o1 = man->getBody1();
-        int n = man->getNumContacts();
         for (int i = 0; i < n; ++i) {
             const btManifoldPoint& pt = man->getContactPoint(i);
             if (pt.getDistance() > 0.0f) continue;
@@ -46,6 +61,8 @@ void ContactTracker::Gather(btCollisionDispatcher& dispatcher, std::vector<Pair>
             Rigidbody* b0 = c0->body_;
             Rigidbody* b1 = c1->body_;
             if (b0 && b0 == b1) continue;
+            // The pair rules: trigger events need a body on one side (kinematic counts);
+            // collision events need a dynamic body on one side; the layer matrix filters both.
             bool trigger = c0->isTrigger_ || c1->isTrigger_;
             if (trigger) {
                 if (!b0 && !b1) continue;
@@ -57,100 +74,89 @@ void ContactTracker::Gather(btCollisionDispatcher& dispatcher, std::vector<Pair>
             if (Physics::GetIgnoreLayerCollision(c0->gameObject().layer, c1->gameObject().layer)) continue;
 
             bool swap = c0->GetInstanceID() > c1->GetInstanceID();
+            Touch t;
+            t.c[0] = swap ? c1 : c0;
+            t.c[1] = swap ? c0 : c1;
+            t.lo = t.c[0]->GetInstanceID();
+            t.hi = t.c[1]->GetInstanceID();
+            t.trigger = trigger;
+            t.order = order++;
+            // Bullet's normal points from body 1 toward body 0.
+            math::Vec3 onA = ToGlm(pt.getPositionWorldOnA()), onB = ToGlm(pt.getPositionWorldOnB());
+            t.onSide0 = swap ? onB : onA;
+            t.onSide1 = swap ? onA : onB;
+            t.normal = swap ? -ToGlm(pt.m_normalWorldOnB) : ToGlm(pt.m_normalWorldOnB);
+            t.separation = pt.getDistance();
+            t.impulse = pt.getAppliedImpulse();
+            touches_.push_back(t);
+        }
+    }
+    std::sort(touches_.begin(), touches_.end());
+    current_.clear();
+    for (size_t i = 0; i < touches_.size(); ++i) {
+        const Touch& t = touches_[i];
+        if (current_.empty() || current_.back().lo != t.lo || current_.back().hi != t.hi ||
+            current_.back().trigger != t.trigger) {
             Pair p;
-            p.c[0] = swap ? c1 : c0;
-            p.c[1] = swap ? c0 : c1;
-            p.lo = p.c[0]->GetInstanceID();
-            p.hi = p.c[1]->GetInstanceID();
-            p.trigger = trigger;
-            if (!trigger) {
-                // Bullet's normal points from body 1 toward body 0; side 0 is the lower id.
-                math::Vec3 normal = ToGlm(pt.m_normalWorldOnB);
-                if (swap) normal = -normal;
-                // Each receiver is given the point on the other party's surface.
-                math::Vec3 onA = ToGlm(pt.getPositionWorldOnA()), onB = ToGlm(pt.getPositionWorldOnB());
-                ContactPoint cp;
-                cp.point = swap ? onA : onB;
-                cp.normal = normal;
-                cp.separation = pt.getDistance();
-                p.points.push_back(cp);
-                p.onSide0.push_back(swap ? onB : onA);
-                p.impulse = normal * pt.getAppliedImpulse();
-            }
-            out.push_back(std::move(p));
+            p.lo = t.lo;
+            p.hi = t.hi;
+            p.trigger = t.trigger;
+            p.c[0] = t.c[0];
+            p.c[1] = t.c[1];
+            p.ref[0] = Ref<Collider>(t.c[0]);
+            p.ref[1] = Ref<Collider>(t.c[1]);
+            p.first = i;
+            current_.push_back(std::move(p));
         }
-    }
-    std::stable_sort(out.begin(), out.end());
-    // One entry per pair: points and impulses of every manifold point together.
-    size_t w = 0;
-    for (size_t r = 0; r < out.size(); ++r) {
-        if (w > 0 && out[w - 1].SameKey(out[r])) {
-            Pair& into = out[w - 1];
-            into.points.insert(into.points.end(), out[r].points.begin(), out[r].points.end());
-            into.onSide0.insert(into.onSide0.end(), out[r].onSide0.begin(), out[r].onSide0.end());
-            into.impulse += out[r].impulse;
-            continue;
-        }
-        if (w != r) out[w] = std::move(out[r]);
-        ++w;
-    }
-    out.resize(w);
-    for (Pair& p : out) {
-        p.ref[0] = Ref<Collider>(p.c[0]);
-        p.ref[1] = Ref<Collider>(p.c[1]);
-        for (ContactPoint& cp : p.points) {
-            cp.thisCollider = p.ref[0];
-            cp.otherCollider = p.ref[1];
-        }
+        Pair& p = current_.back();
+        ++p.count;
+        p.impulse += t.normal * t.impulse;
     }
 }
 
 void ContactTracker::Run(btCollisionDispatcher& dispatcher) {
-    std::vector<Pair> current;
-    Gather(dispatcher, current);
-    std::vector<Pair> previous = std::move(previous_);
-    previous_.clear();
-
+    Gather(dispatcher);
     auto live = [](const Pair& p, int side) { return p.ref[side].alive() && p.c[side]->live_; };
     auto enterOrStay = [&](Pair& p, bool stay) {
         for (int side = 0; side < 2; ++side) {
             // A collider switched off by an earlier callback raises nothing more.
             if (!live(p, 0) || !live(p, 1)) return;
-            Deliver(p, side, stay && p.notified[side] ? Kind::Stay : Kind::Enter);
+            Deliver(p, side, stay && p.notified[side] ? Kind::Stay : Kind::Enter, true);
             p.notified[side] = true;
         }
     };
 
     size_t i = 0, j = 0;
-    while (i < previous.size() || j < current.size()) {
-        if (j == current.size() || (i < previous.size() && previous[i] < current[j])) {
-            Pair& p = previous[i++];
+    while (i < previous_.size() || j < current_.size()) {
+        if (j == current_.size() || (i < previous_.size() && previous_[i] < current_[j])) {
+            Pair& p = previous_[i++];
             for (int side = 0; side < 2; ++side)
-                if (p.notified[side] && live(p, side)) Deliver(p, side, Kind::Exit);
-        } else if (i == previous.size() || current[j] < previous[i]) {
-            enterOrStay(current[j++], false);
+                if (p.notified[side] && live(p, side)) Deliver(p, side, Kind::Exit, false);
+        } else if (i == previous_.size() || current_[j] < previous_[i]) {
+            enterOrStay(current_[j++], false);
         } else {
-            Pair& p = current[j++];
-            p.notified[0] = previous[i].notified[0];
-            p.notified[1] = previous[i].notified[1];
+            Pair& p = current_[j++];
+            p.notified[0] = previous_[i].notified[0];
+            p.notified[1] = previous_[i].notified[1];
             ++i;
             enterOrStay(p, true);
         }
     }
-    previous_ = std::move(current);
+    std::swap(previous_, current_);
 }
 
-void ContactTracker::Deliver(Pair& p, int side, Kind kind) {
+void ContactTracker::Deliver(Pair& p, int side, Kind kind, bool current) {
     Collider& me = *p.c[side];
     const Ref<Collider>& otherRef = p.ref[1 - side];
-    bool present = Present(otherRef);
-    Collider* other = present ? p.c[1 - side] : nullptr;
+    Collider* other = Present(otherRef) ? p.c[1 - side] : nullptr;
 
-    std::vector<Ref<Behaviour>> targets;
-    CollectBehaviours(me.gameObject(), targets);
-    if (me.body_ && &me.body_->gameObject() != &me.gameObject())
-        CollectBehaviours(me.body_->gameObject(), targets);
-    if (targets.empty()) return;
+    targets_.clear();
+    CollectTargets(me.gameObject());
+    if (me.body_ && &me.body_->gameObject() != &me.gameObject()) CollectTargets(me.body_->gameObject());
+    if (targets_.empty()) return;
+    // The callbacks may start other deliveries' bookkeeping; keep this list to ourselves.
+    std::vector<Behaviour*> targets;
+    targets.swap(targets_);
 
     // A callback that switches either party off ends the delivery of this event.
     auto stillOn = [&] {
@@ -159,22 +165,23 @@ void ContactTracker::Deliver(Pair& p, int side, Kind kind) {
     };
 
     if (p.trigger) {
-        if (!other) return;  // its memory is gone: there is nothing to name
-        const char* name = kind == Kind::Enter  ? "OnTriggerEnter"
-                           : kind == Kind::Stay ? "OnTriggerStay"
-                                                : "OnTriggerExit";
-        for (auto& t : targets) {
-            if (!t.alive() || !stillOn()) break;
-            Behaviour& b = *t.get();
-            Runtime::Guard(b, name, [&] {
-                if (kind == Kind::Enter)
-                    b.OnTriggerEnter(*other);
-                else if (kind == Kind::Stay)
-                    b.OnTriggerStay(*other);
-                else
-                    b.OnTriggerExit(*other);
-            });
+        if (other) {
+            const char* name = kind == Kind::Enter  ? "OnTriggerEnter"
+                               : kind == Kind::Stay ? "OnTriggerStay"
+                                                    : "OnTriggerExit";
+            for (Behaviour* b : targets) {
+                if (!b->IsAlive() || !stillOn()) break;
+                Runtime::Guard(*b, name, [&] {
+                    if (kind == Kind::Enter)
+                        b->OnTriggerEnter(*other);
+                    else if (kind == Kind::Stay)
+                        b->OnTriggerStay(*other);
+                    else
+                        b->OnTriggerExit(*other);
+                });
+            }
         }
+        targets.swap(targets_);
         return;
     }
 
@@ -195,33 +202,37 @@ void ContactTracker::Deliver(Pair& p, int side, Kind kind) {
     math::Vec3 mine = myBody ? myBody->preStepVelocity_ : math::Vec3(0.0f);
     math::Vec3 theirs = otherBody ? otherBody->preStepVelocity_ : math::Vec3(0.0f);
     col.relativeVelocity = theirs - mine;
-    if (kind != Kind::Exit) {
+    if (current) {
         float sign = side == 0 ? 1.0f : -1.0f;
         col.impulse = sign * p.impulse;
-        col.contacts = p.points;
-        if (side == 1)
-            for (size_t k = 0; k < col.contacts.size(); ++k) {
-                ContactPoint& cp = col.contacts[k];
-                cp.point = p.onSide0[k];
-                cp.normal = -cp.normal;
-                std::swap(cp.thisCollider, cp.otherCollider);
-            }
+        col.contacts.reserve(p.count);
+        for (size_t k = p.first; k < p.first + p.count; ++k) {
+            const Touch& t = touches_[k];
+            ContactPoint cp;
+            // Each receiver is given the point on the other party's surface.
+            cp.point = side == 0 ? t.onSide1 : t.onSide0;
+            cp.normal = sign * t.normal;
+            cp.separation = t.separation;
+            cp.thisCollider = p.ref[side];
+            cp.otherCollider = otherRef;
+            col.contacts.push_back(std::move(cp));
+        }
     }
     const char* name = kind == Kind::Enter  ? "OnCollisionEnter"
                        : kind == Kind::Stay ? "OnCollisionStay"
                                             : "OnCollisionExit";
-    for (auto& t : targets) {
-        if (!t.alive() || !stillOn()) break;
-        Behaviour& b = *t.get();
-        Runtime::Guard(b, name, [&] {
+    for (Behaviour* b : targets) {
+        if (!b->IsAlive() || !stillOn()) break;
+        Runtime::Guard(*b, name, [&] {
             if (kind == Kind::Enter)
-                b.OnCollisionEnter(col);
+                b->OnCollisionEnter(col);
             else if (kind == Kind::Stay)
-                b.OnCollisionStay(col);
+                b->OnCollisionStay(col);
             else
-                b.OnCollisionExit(col);
+                b->OnCollisionExit(col);
         });
     }
+    targets.swap(targets_);
 }
 
 }  // namespace engine

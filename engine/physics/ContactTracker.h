@@ -13,23 +13,42 @@
 
 namespace engine {
 
+class Behaviour;
 class Collider;
+class GameObject;
 
 class ContactTracker {
   public:
     // Gathers the pairs of the step just taken and delivers their callbacks.
     void Run(btCollisionDispatcher& dispatcher);
-    void Clear() { previous_.clear(); }
+    void Clear() {
+        previous_.clear();
+        current_.clear();
+    }
 
   private:
+    // One manifold point, as seen from the pair's lower id (side 0).
+    struct Touch {
+        uint64_t lo, hi;
+        bool trigger;
+        uint32_t order;  // keeps the points of a pair in manifold order
+        Collider* c[2];
+        math::Vec3 onSide0, onSide1, normal;  // normal toward side 0
+        float separation, impulse;
+        bool operator<(const Touch& o) const {
+            if (lo != o.lo) return lo < o.lo;
+            if (hi != o.hi) return hi < o.hi;
+            if (trigger != o.trigger) return trigger < o.trigger;
+            return order < o.order;
+        }
+    };
     struct Pair {
         uint64_t lo = 0, hi = 0;  // creation ids, lo < hi
         bool trigger = false;
         Collider* c[2] = {nullptr, nullptr};
         Ref<Collider> ref[2];
         bool notified[2] = {false, false};  // the side was told Enter
-        std::vector<ContactPoint> points;   // seen from side 0: on side 1's surface
-        std::vector<math::Vec3> onSide0;    // the same points on side 0's surface
+        size_t first = 0, count = 0;        // its touches (this step only)
         math::Vec3 impulse{0.0f};           // on side 0
 
         bool operator<(const Pair& o) const {
@@ -37,14 +56,16 @@ class ContactTracker {
             if (hi != o.hi) return hi < o.hi;
             return trigger < o.trigger;
         }
-        bool SameKey(const Pair& o) const { return lo == o.lo && hi == o.hi && trigger == o.trigger; }
     };
     enum class Kind { Enter, Stay, Exit };
 
-    void Gather(btCollisionDispatcher& dispatcher, std::vector<Pair>& out);
-    void Deliver(Pair& p, int side, Kind kind);
+    void Gather(btCollisionDispatcher& dispatcher);
+    void Deliver(Pair& p, int side, Kind kind, bool current);
+    void CollectTargets(GameObject& g);
 
-    std::vector<Pair> previous_;
+    std::vector<Touch> touches_;
+    std::vector<Pair> current_, previous_;
+    std::vector<Behaviour*> targets_;
 };
 
 }  // namespace engine

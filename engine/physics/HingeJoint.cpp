@@ -87,8 +87,9 @@ void HingeJoint::ApplyDrives() {
     if (bodyA_ && bodyA_->body_) bodyA_->body_->activate(true);
 }
 
-void HingeJoint::ApplySpring() {
-    if (!useSpring_ || !constraint_ || !bodyA_) return;
+void HingeJoint::PrepareStep(float dt) {
+    if (useMotor_) constraint_->setMaxMotorImpulse(motorForce_ * dt);
+    if (!useSpring_ || !bodyA_) return;
     float angleRad = constraint_->getHingeAngle();
     float spin = velocity() * math::kDeg2Rad;
     float torque = spring_ * (targetPosition_ * math::kDeg2Rad - angleRad) - damper_ * spin;

@@ -55,9 +55,9 @@ class HingeJoint final : public Component {
   private:
     friend class PhysicsWorld;
     friend class PhysicsRegistration;
-    void Changed();      // the joint's frame or bodies changed: rebuild at the next update
-    void ApplyDrives();  // limits and motor onto the constraint
-    void ApplySpring();  // the spring's torque, before a step
+    void Changed();              // the joint's frame or bodies changed: rebuild at the next update
+    void ApplyDrives();          // limits and motor onto the constraint
+    void PrepareStep(float dt);  // the motor impulse for the step and the spring torque
 
     Ref<Rigidbody> connectedBody_;
     math::Vec3 anchor_{0.0f};

@@ -48,24 +48,41 @@ void InternalEdgeFilter::Run(btDispatcher& dispatcher) {
             // Bullet's normal points from body 1 toward body 0.
             btVector3 normal = aMoves ? pt.m_normalWorldOnB : -pt.m_normalWorldOnB;
             btVector3 where = aMoves ? pt.getPositionWorldOnB() : pt.getPositionWorldOnA();
-            touches_.push_back(
-                {man, i, aMoves ? a : b, ground, normal, where, FaceOf(ground, normal, where)});
+            touches_.push_back({man, i, aMoves ? a : b, ground, normal, where, false});
         }
     }
     if (touches_.size() < 2) return;
 
+    // Only a body touching two tiles can meet an inner edge; faces are worked out for those alone.
+    std::sort(touches_.begin(), touches_.end(),
+              [](const Touch& x, const Touch& y) { return x.mover < y.mover; });
     drop_.clear();
-    for (const Touch& e : touches_) {
-        if (e.face) continue;
-        for (const Touch& f : touches_) {
-            if (!f.face || f.mover != e.mover || f.ground == e.ground) continue;
-            if (e.normal.dot(f.normal) > kSameNormal) continue;
-            // The edge lies on the face's plane, and its own collider has a face there too.
-            if (btFabs(f.normal.dot(e.where - f.where)) > kPlaneTolerance) continue;
-            if (!FaceOf(e.ground, f.normal, e.where)) continue;
-            drop_.emplace_back(e.manifold, e.point);
-            break;
+    for (size_t begin = 0; begin < touches_.size();) {
+        size_t end = begin + 1;
+        bool severalTiles = false;
+        while (end < touches_.size() && touches_[end].mover == touches_[begin].mover) {
+            severalTiles |= touches_[end].ground != touches_[begin].ground;
+            ++end;
         }
+        if (severalTiles) {
+            for (size_t k = begin; k < end; ++k)
+                touches_[k].face = FaceOf(touches_[k].ground, touches_[k].normal, touches_[k].where);
+            for (size_t k = begin; k < end; ++k) {
+                const Touch& e = touches_[k];
+                if (e.face) continue;
+                for (size_t f = begin; f < end; ++f) {
+                    const Touch& face = touches_[f];
+                    if (!face.face || face.ground == e.ground) continue;
+                    if (e.normal.dot(face.normal) > kSameNormal) continue;
+                    // The edge lies on the face's plane, and its own collider has a face there too.
+                    if (btFabs(face.normal.dot(e.where - face.where)) > kPlaneTolerance) continue;
+                    if (!FaceOf(e.ground, face.normal, e.where)) continue;
+                    drop_.emplace_back(e.manifold, e.point);
+                    break;
+                }
+            }
+        }
+        begin = end;
     }
     // Remove from the highest index down, so the remaining indices stay valid.
     std::sort(drop_.begin(), drop_.end(), [](const auto& x, const auto& y) {

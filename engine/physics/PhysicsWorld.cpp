@@ -1,7 +1,9 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -39,37 +41,56 @@ void Erase(std::vector<T*>& list, T* item) {
     list.erase(std::remove(list.begin(), list.end(), item), list.end());
 }
 
-// What the pair filter needs to know of a Bullet object.
-struct Party {
-    bool known = false;
-    Rigidbody* body = nullptr;
-    bool trigger = false;
-    bool dynamic = false;
-};
-Party Describe(const btCollisionObject* o) {
-    Party p;
-    if (!o) return p;
-    switch (o->getUserIndex()) {
-        case PhysicsWorld::kColliderObject: {
-            auto* c = static_cast<Collider*>(o->getUserPointer());
-            p.known = true;
-            p.body = PhysicsWorld::BodyOf(o);
-            p.trigger = c->isTrigger();
-            break;
-        }
-        case PhysicsWorld::kBodyObject: {
-            p.known = true;
-            p.body = static_cast<Rigidbody*>(o->getUserPointer());
-            p.dynamic = !o->isKinematicObject();
-            break;
-        }
-        default:
-            break;
+constexpr float kLinearSlop = 0.001f;
+
+// World placement and scale of an object. Roots read their local values directly: these run for
+// every collider and body of a scene every step.
+void WorldPose(const GameObject& g, math::Vec3& p, math::Quat& q) {
+    const Transform& t = g.transform();
+    if (!g.parentObject()) {
+        p = t.localPosition();
+        q = t.localRotation();
+    } else {
+        p = t.position();
+        q = t.rotation();
     }
-    return p;
+}
+math::Vec3 WorldScale(const GameObject& g) {
+    return g.parentObject() ? g.transform().lossyScale() : g.transform().localScale();
 }
 
-constexpr float kLinearSlop = 0.001f;
+// Equality without branches: these compares run for every collider and body each step.
+bool SameBits(const math::Vec3& a, const math::Vec3& b) {
+    return (a.x == b.x) & (a.y == b.y) & (a.z == b.z);
+}
+bool SameBits(const math::Quat& a, const math::Quat& b) {
+    return (a.x == b.x) & (a.y == b.y) & (a.z == b.z) & (a.w == b.w);
+}
+
+}  // namespace
+
+uint32_t Bits(float f) {
+    return std::bit_cast<uint32_t>(f);
+}
+bool PhysicsWorld::SameRootPlacement(const math::Vec3& p, const math::Quat& q, const math::Vec3& s,
+                                     const Watch& w) {
+    uint32_t d = (Bits(p.x) ^ Bits(w.pos.x)) | (Bits(p.y) ^ Bits(w.pos.y)) | (Bits(p.z) ^ Bits(w.pos.z)) |
+                 (Bits(q.x) ^ Bits(w.rot.x)) | (Bits(q.y) ^ Bits(w.rot.y)) | (Bits(q.z) ^ Bits(w.rot.z)) |
+                 (Bits(q.w) ^ Bits(w.rot.w)) | (Bits(s.x) ^ Bits(w.scale.x)) | (Bits(s.y) ^ Bits(w.scale.y)) |
+                 (Bits(s.z) ^ Bits(w.scale.z));
+    return d == 0;
+}
+
+namespace {
+
+// The per-step passes walk a few hundred components, each reaching its object and transform
+// through pointers; fetching a few entries ahead hides most of the memory latency.
+template <class C>
+void PrefetchAhead(const std::vector<C*>& list, size_t i) {
+    if (i + 6 < list.size()) __builtin_prefetch(list[i + 6]);
+    if (i + 4 < list.size()) __builtin_prefetch(&list[i + 4]->gameObject());
+    if (i + 2 < list.size()) __builtin_prefetch(&list[i + 2]->gameObject().transform());
+}
 
 // The Bullet world with one addition: inner edges of flush tiles are dropped between the
 // narrow phase and the solver.
@@ -194,13 +215,21 @@ bool PhysicsWorld::PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, bt
     if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) ||
         !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
         return false;
-    Party a = Describe(static_cast<const btCollisionObject*>(p0->m_clientObject));
-    Party b = Describe(static_cast<const btCollisionObject*>(p1->m_clientObject));
-    if (!a.known || !b.known) return true;
-    if (a.body && a.body == b.body) return false;
-    if (!a.body && !b.body) return false;
-    if (a.trigger || b.trigger) return true;
-    return a.dynamic || b.dynamic;
+    // The parties' roles ride on their Bullet objects (see Mark), so that this test, run for every
+    // overlapping pair of moving objects every step, reads nothing else.
+    auto* a = static_cast<const btCollisionObject*>(p0->m_clientObject);
+    auto* b = static_cast<const btCollisionObject*>(p1->m_clientObject);
+    int fa = a->getUserIndex2(), fb = b->getUserIndex2();
+    if (fa < 0 || fb < 0) return true;  // not ours (a query's probe)
+    if ((fa & kHasBody) && a->getUserIndex3() == b->getUserIndex3() && (fb & kHasBody)) return false;
+    if (!(fa & kHasBody) && !(fb & kHasBody)) return false;
+    if ((fa | fb) & kTrigger) return true;
+    return ((fa | fb) & kDynamic) != 0;
+}
+
+void PhysicsWorld::Mark(btCollisionObject& o, Rigidbody* body, bool trigger, bool dynamic) {
+    o.setUserIndex2((body ? kHasBody : 0) | (trigger ? kTrigger : 0) | (dynamic ? kDynamic : 0));
+    o.setUserIndex3(body ? body->bodyId_ : -1);
 }
 
 // ---- membership ------------------------------------------------------------------------------
@@ -223,12 +252,14 @@ void PhysicsWorld::RemoveCollider(Collider& c) {
     c.partOfBody_ = false;
     c.world_ = nullptr;
     Erase(colliders_, &c);
+    watches_.clear();  // rebuilt by the next update, which every step and query runs first
     dirty_ = true;
 }
 
 void PhysicsWorld::AddBody(Rigidbody& rb) {
     bodies_.push_back(&rb);
     rb.world_ = this;
+    rb.bodyId_ = ++bodyIds_;  // a trigger riding on the body carries it too, so the two never pair
     dirty_ = true;
 }
 
@@ -256,6 +287,7 @@ void PhysicsWorld::RemoveBody(Rigidbody& rb) {
     rb.held_.clear();
     rb.world_ = nullptr;
     Erase(bodies_, &rb);
+    watches_.clear();
     dirty_ = true;
 }
 
@@ -332,7 +364,7 @@ void PhysicsWorld::FlushStructure() {
     for (Collider* c : list) {
         Rigidbody* rb = FindBody(*c);
         bool part = rb && !c->isTrigger_;
-        math::Vec3 scale = c->transform().lossyScale();
+        math::Vec3 scale = WorldScale(c->gameObject());
         bool movable = rb != nullptr;
         if (c->shapeDirty_ || !c->shape_ || scale != c->builtScale_ || movable != c->builtMovable_) {
             if (c->partOfBody_ && c->body_) reshaped.insert(c->body_);
@@ -365,6 +397,15 @@ void PhysicsWorld::FlushStructure() {
     }
     for (HingeJoint* j : joints_)
         if (j->dirty_ || !j->constraint_) BuildJoint(*j);
+    RebuildWatches();
+}
+
+void PhysicsWorld::RebuildWatches() {
+    watches_.clear();
+    for (Collider* c : colliders_)
+        if (c->objectInWorld_)
+            watches_.push_back({c, &c->gameObject(), &c->gameObject().transform(), c->layer_, c->syncedPos_,
+                                c->syncedRot_, c->builtScale_});
 }
 
 void PhysicsWorld::AttachCollider(Collider& c) {
@@ -385,6 +426,7 @@ void PhysicsWorld::AttachCollider(Collider& c) {
     }
     o.setCollisionShape(c.shape_.get());
     o.setCollisionFlags(flags);
+    Mark(o, c.body_, c.isTrigger_, false);
     const PhysicMaterial& m = c.material();
     o.setFriction(m.dynamicFriction);
     o.setRestitution(m.bounciness);
@@ -399,9 +441,9 @@ void PhysicsWorld::AttachCollider(Collider& c) {
 }
 
 void PhysicsWorld::PushColliderPose(Collider& c) {
-    Transform& t = c.transform();
-    math::Vec3 p = t.position();
-    math::Quat q = t.rotation();
+    math::Vec3 p;
+    math::Quat q;
+    WorldPose(c.gameObject(), p, q);
     c.syncedPos_ = p;
     c.syncedRot_ = q;
     btTransform T = ToBt(p + q * (c.builtScale_ * c.Center()), q);
@@ -493,7 +535,9 @@ void PhysicsWorld::RebuildBody(Rigidbody& rb, std::vector<Collider*> solids) {
     rb.body_->setRestitution(m.bounciness);
 
     rb.kinematicInWorld_ = kinematic;
+    Mark(*rb.body_, &rb, false, !kinematic);
     rb.layer_ = rb.gameObject().layer;
+    rb.scale_ = WorldScale(rb.gameObject());
     AddObject(*rb.body_, rb.layer_);
     rb.inWorld_ = true;
     rb.ApplyProperties();
@@ -534,33 +578,50 @@ void PhysicsWorld::BuildJoint(HingeJoint& j) {
 
 // ---- stepping --------------------------------------------------------------------------------
 
-void PhysicsWorld::SyncTransforms() {
-    for (Collider* c : colliders_) {
-        if (!c->objectInWorld_) continue;
-        Transform& t = c->transform();
-        if (t.lossyScale() != c->builtScale_) {
-            c->shapeDirty_ = true;
+void PhysicsWorld::SyncStatics() {
+    for (size_t i = 0; i < watches_.size(); ++i) {
+        if (i + 4 < watches_.size()) {
+            __builtin_prefetch(watches_[i + 4].object);
+            __builtin_prefetch(watches_[i + 4].transform);
+        }
+        Watch& w = watches_[i];
+        GameObject& g = *w.object;
+        if (g.layer != w.layer) {
+            w.layer = w.collider->layer_ = g.layer;
+            SetFilter(*w.collider->object_, g.layer);
+            world_->refreshBroadphaseProxy(w.collider->object_.get());
+        }
+        const Transform& t = *w.transform;
+        bool root = !g.parentObject();
+        // A root's local values are its world ones: one branch-free compare of its ten floats.
+        if (root && SameRootPlacement(t.localPosition(), t.localRotation(), t.localScale(), w)) continue;
+        if (!SameBits(root ? t.localScale() : t.lossyScale(), w.scale)) {
+            w.collider->shapeDirty_ = true;
             dirty_ = true;
             continue;
         }
-        if (int layer = c->gameObject().layer; layer != c->layer_) {
-            c->layer_ = layer;
-            SetFilter(*c->object_, layer);
-            world_->refreshBroadphaseProxy(c->object_.get());
-        }
-        if (t.position() != c->syncedPos_ || t.rotation() != c->syncedRot_) PushColliderPose(*c);
+        if (!root && SameBits(t.position(), w.pos) && SameBits(t.rotation(), w.rot)) continue;
+        PushColliderPose(*w.collider);
+        w.pos = w.collider->syncedPos_;
+        w.rot = w.collider->syncedRot_;
     }
-    for (Rigidbody* rb : bodies_) {
+}
+
+void PhysicsWorld::SyncBodies(float dt) {
+    for (size_t bi = 0; bi < bodies_.size(); ++bi) {
+        PrefetchAhead(bodies_, bi);
+        Rigidbody* rb = bodies_[bi];
         if (!rb->inWorld_) continue;
-        Transform& t = rb->transform();
-        if (int layer = rb->gameObject().layer; layer != rb->layer_) {
-            rb->layer_ = layer;
-            SetFilter(*rb->body_, layer);
+        GameObject& g = rb->gameObject();
+        if (g.layer != rb->layer_) {
+            rb->layer_ = g.layer;
+            SetFilter(*rb->body_, g.layer);
             world_->refreshBroadphaseProxy(rb->body_.get());
         }
-        math::Vec3 p = t.position();
-        math::Quat q = t.rotation();
-        if (p != rb->syncedPos_ || q != rb->syncedRot_) {
+        math::Vec3 p;
+        math::Quat q;
+        WorldPose(g, p, q);
+        if (!SameBits(p, rb->syncedPos_) || !SameBits(q, rb->syncedRot_)) {
             // Moved by its transform: a teleport, without velocity.
             btTransform T = ToBt(p, q);
             rb->body_->setWorldTransform(T);
@@ -570,32 +631,58 @@ void PhysicsWorld::SyncTransforms() {
             rb->syncedPos_ = p;
             rb->syncedRot_ = q;
         }
-        for (size_t i = 0; i < rb->solids_.size(); ++i) {
-            Collider* s = rb->solids_[i];
-            if (!s) continue;
-            if (s->transform().lossyScale() != s->builtScale_) {
-                s->shapeDirty_ = true;
-                dirty_ = true;
-                continue;
-            }
-            if (!rb->compound_ || &s->gameObject() == &rb->gameObject()) continue;
-            math::Vec3 rp;
-            math::Quat rq;
-            RelativePose(t, s->transform(), rp, rq);
-            if (rp != s->syncedPos_ || rq != s->syncedRot_) {
-                s->syncedPos_ = rp;
-                s->syncedRot_ = rq;
-                rb->compound_->updateChildTransform(static_cast<int>(i),
-                                                    ChildTransform(rp, rq, s->builtScale_, s->Center()));
+        // Rescaled: the parts on the body's own object follow; parts on children are checked
+        // one by one.
+        bool rescaled = !SameBits(WorldScale(g), rb->scale_);
+        bool reshape = false;  // the body is rebuilt before its step
+        if (rescaled || rb->compound_) {
+            for (size_t i = 0; i < rb->solids_.size(); ++i) {
+                Collider* s = rb->solids_[i];
+                if (!s) continue;
+                GameObject& sg = s->gameObject();
+                if (&sg == &g) {
+                    if (rescaled) {
+                        s->shapeDirty_ = true;
+                        dirty_ = reshape = true;
+                    }
+                    continue;
+                }
+                if (!SameBits(WorldScale(sg), s->builtScale_)) {
+                    s->shapeDirty_ = true;
+                    dirty_ = reshape = true;
+                    continue;
+                }
+                math::Vec3 rp;
+                math::Quat rq;
+                RelativePose(g.transform(), sg.transform(), rp, rq);
+                if (rp != s->syncedPos_ || rq != s->syncedRot_) {
+                    s->syncedPos_ = rp;
+                    s->syncedRot_ = rq;
+                    rb->compound_->updateChildTransform(static_cast<int>(i),
+                                                        ChildTransform(rp, rq, s->builtScale_, s->Center()));
+                }
             }
         }
+        // Forces and moves for the step, while the body is at hand; a body about to be rebuilt
+        // gets them after its rebuild.
+        rb->appliedThisStep_ = dt > 0.0f && !reshape;
+        if (rb->appliedThisStep_) ApplyPending(*rb, dt);
     }
+}
+
+void PhysicsWorld::SyncTransforms() {
+    SyncStatics();
+    SyncBodies(0.0f);
     if (dirty_) FlushStructure();
 }
 
 void PhysicsWorld::ApplyPending(Rigidbody& rb, float dt) {
     btRigidBody& b = *rb.body_;
     rb.movedThisStep_ = false;
+    if (!rb.pending_) {
+        rb.preStepVelocity_ = rb.kinematicInWorld_ ? math::Vec3(0.0f) : ToGlm(b.getLinearVelocity());
+        return;
+    }
     if (rb.kinematicInWorld_) {
         rb.preStepVelocity_ = math::Vec3(0.0f);
         if (rb.movePending_ || rb.rotatePending_) {
@@ -605,6 +692,7 @@ void PhysicsWorld::ApplyPending(Rigidbody& rb, float dt) {
                 target.setOrigin(ToBt(rb.moveTarget_));
             }
             if (rb.rotatePending_) target.setRotation(ToBt(rb.rotateTarget_));
+            rb.rotatedThisStep_ = rb.rotatePending_;
             // Only the world transform: Bullet derives the body's velocity for the step from
             // where it was to where it goes.
             b.setWorldTransform(target);
@@ -650,9 +738,20 @@ void PhysicsWorld::WriteBack(Rigidbody& rb) {
     }
     const btTransform& T = b.getWorldTransform();
     math::Vec3 p = ToGlm(T.getOrigin());
-    math::Quat q = ToGlm(T.getRotation());
-    if (p == rb.syncedPos_ && q == rb.syncedRot_) return;
-    Transform& t = rb.transform();
+    // A kinematic body that was only moved kept its rotation.
+    bool kinematicMoveOnly = rb.kinematicInWorld_ && !rb.rotatedThisStep_;
+    math::Quat q = kinematicMoveOnly ? rb.syncedRot_ : ToGlm(T.getRotation());
+    bool moved = !SameBits(p, rb.syncedPos_), turned = !kinematicMoveOnly && !SameBits(q, rb.syncedRot_);
+    if (!moved && !turned) return;
+    GameObject& g = rb.gameObject();
+    Transform& t = g.transform();
+    if (!g.parentObject()) {
+        if (moved) t.setLocalPosition(p);
+        if (turned) t.setLocalRotation(q);
+        rb.syncedPos_ = t.localPosition();
+        rb.syncedRot_ = t.localRotation();
+        return;
+    }
     t.SetPositionAndRotation(p, q);
     rb.syncedPos_ = t.position();
     rb.syncedRot_ = t.rotation();
@@ -661,22 +760,26 @@ void PhysicsWorld::WriteBack(Rigidbody& rb) {
 void PhysicsWorld::Step(float dt) {
     if (!(dt > 0.0f)) return;
     Flush();
-    SyncTransforms();
     btVector3 g = ToBt(Physics::gravity());
     if (g != gravity_) {
         gravity_ = g;
         world_->setGravity(g);  // bodies without gravity carry Bullet's opt-out flag
     }
-    for (Rigidbody* rb : bodies_)
-        if (rb->inWorld_) ApplyPending(*rb, dt);
+    SyncStatics();
+    if (dirty_) FlushStructure();
+    SyncBodies(dt);
+    if (dirty_) {
+        FlushStructure();
+        for (Rigidbody* rb : bodies_)
+            if (rb->inWorld_ && !rb->appliedThisStep_) ApplyPending(*rb, dt);
+    }
     for (HingeJoint* j : joints_)
-        if (j->constraint_) {
-            j->ApplyDrives();
-            j->ApplySpring();
-        }
+        if (j->constraint_) j->PrepareStep(dt);
     world_->stepSimulation(dt, 0, dt);
-    for (Rigidbody* rb : bodies_)
-        if (rb->inWorld_) WriteBack(*rb);
+    for (size_t i = 0; i < bodies_.size(); ++i) {
+        PrefetchAhead(bodies_, i);
+        if (bodies_[i]->inWorld_) WriteBack(*bodies_[i]);
+    }
     stepped_ = true;
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/Scene.h"
+#include "engine/math/Types.h"
 #include "engine/physics/ContactTracker.h"
 
 namespace engine {
@@ -18,11 +19,14 @@ class Collider;
 class GameObject;
 class HingeJoint;
 class Rigidbody;
+class Transform;
 
 class PhysicsWorld final : public SceneExtension {
   public:
     // What a Bullet object's user pointer is (kept in its user index).
     enum ObjectKind : int { kNone = 0, kColliderObject = 1, kBodyObject = 2 };
+    // Roles of a Bullet object for the pair filter (its user index 2; index 3 is its body's id).
+    enum Role : int { kHasBody = 1, kTrigger = 2, kDynamic = 4 };
 
     explicit PhysicsWorld(Scene& scene);
     ~PhysicsWorld() override;
@@ -68,6 +72,8 @@ class PhysicsWorld final : public SceneExtension {
 
     void FlushStructure();
     void SyncTransforms();
+    void SyncStatics();
+    void SyncBodies(float dt);  // dt > 0: also applies each body's pending forces and moves
     void RefreshFilters();
     void AttachCollider(Collider& c);
     void RebuildBody(Rigidbody& rb, std::vector<Collider*> solids);
@@ -79,6 +85,7 @@ class PhysicsWorld final : public SceneExtension {
     void WriteBack(Rigidbody& rb);
     Rigidbody* FindBody(Collider& c) const;
     void AddObject(btCollisionObject& o, int layer);
+    static void Mark(btCollisionObject& o, Rigidbody* body, bool trigger, bool dynamic);
     void SetFilter(btCollisionObject& o, int layer);
 
     Scene& scene_;
@@ -90,13 +97,31 @@ class PhysicsWorld final : public SceneExtension {
     PairFilter filter_;
     ContactTracker contacts_;
 
+    // What the per-step pass compares for a collider with its own Bullet object: kept together
+    // so that the pass streams through memory instead of visiting every component.
+    struct Watch {
+        Collider* collider;
+        GameObject* object;
+        const Transform* transform;
+        int layer;
+        math::Vec3 pos;
+        math::Quat rot;
+        math::Vec3 scale;
+    };
+    void RebuildWatches();
+    // The ten floats of a root's placement against a watch, bit for bit.
+    static bool SameRootPlacement(const math::Vec3& p, const math::Quat& q, const math::Vec3& s,
+                                  const Watch& w);
+
     std::vector<Collider*> colliders_;  // live colliders, in the order they joined
+    std::vector<Watch> watches_;
     std::vector<Rigidbody*> bodies_;
     std::vector<HingeJoint*> joints_;
     bool dirty_ = false;
     uint64_t matrixVersion_ = 0;
     btVector3 gravity_{0, 0, 0};
     bool stepped_ = false;
+    int bodyIds_ = 0;
 };
 
 }  // namespace engine

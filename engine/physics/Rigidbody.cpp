@@ -32,6 +32,7 @@ void Rigidbody::ClearPending() {
     force_ = torque_ = acceleration_ = angularAcceleration_ = zero;
     impulse_ = angularImpulse_ = deltaV_ = deltaW_ = zero;
     movePending_ = rotatePending_ = false;
+    pending_ = false;
 }
 
 // ---- properties ------------------------------------------------------------------------------
@@ -180,6 +181,7 @@ void Rigidbody::MovePosition(const math::Vec3& p) {
     }
     moveTarget_ = p;
     movePending_ = true;
+    pending_ = true;
 }
 
 void Rigidbody::MoveRotation(const math::Quat& q) {
@@ -189,6 +191,7 @@ void Rigidbody::MoveRotation(const math::Quat& q) {
     }
     rotateTarget_ = glm::normalize(q);
     rotatePending_ = true;
+    pending_ = true;
 }
 
 // ---- forces ----------------------------------------------------------------------------------
@@ -209,6 +212,7 @@ void Rigidbody::AddForce(const math::Vec3& f, ForceMode mode) {
             deltaV_ += f;
             break;
     }
+    pending_ = true;
     WakeUp();
 }
 
@@ -232,6 +236,7 @@ void Rigidbody::AddTorque(const math::Vec3& t, ForceMode mode) {
             deltaW_ += t;
             break;
     }
+    pending_ = true;
     WakeUp();
 }
 

@@ -94,10 +94,28 @@ class Rigidbody final : public Component {
     bool InWorld() const { return world_ && inWorld_; }
     void ClearPending();
 
+    // What every step reads, together at the front (bridge state, managed by the world).
+    std::unique_ptr<btRigidBody> body_;
+    std::unique_ptr<btCompoundShape> compound_;
+    bool inWorld_ = false;
+    bool kinematicInWorld_ = false;  // the mode the body was added with
+    bool pending_ = false;           // a force, torque or move waits for the next step
+    bool movePending_ = false, rotatePending_ = false;
+    bool movedThisStep_ = false;
+    bool rotatedThisStep_ = false;
+    bool appliedThisStep_ = false;
+    int layer_ = 0;
+    float maxAngularVelocity_;
+    math::Vec3 syncedPos_{0.0f};  // the pose last given to or taken from Bullet
+    math::Quat syncedRot_{1, 0, 0, 0};
+    math::Vec3 scale_{1.0f};  // its object's world scale when its shape was built
+    math::Vec3 preStepVelocity_{0.0f};
+    math::Vec3 moveTarget_{0.0f};
+    math::Quat rotateTarget_{1, 0, 0, 0};
+
     float mass_ = 1.0f;
     float drag_ = 0.0f;
     float angularDrag_ = 0.05f;
-    float maxAngularVelocity_;
     float sleepThreshold_ = 0.005f;
     bool isKinematic_ = false;
     bool useGravity_ = true;
@@ -110,24 +128,13 @@ class Rigidbody final : public Component {
     math::Vec3 acceleration_{0.0f}, angularAcceleration_{0.0f};
     math::Vec3 impulse_{0.0f}, angularImpulse_{0.0f};
     math::Vec3 deltaV_{0.0f}, deltaW_{0.0f};
-    bool movePending_ = false, rotatePending_ = false;
-    math::Vec3 moveTarget_{0.0f};
-    math::Quat rotateTarget_{1, 0, 0, 0};
 
     // Bridge state, managed by the world.
     PhysicsWorld* world_ = nullptr;
-    std::unique_ptr<btRigidBody> body_;
-    std::unique_ptr<btCompoundShape> compound_;
     std::unique_ptr<btCollisionShape> empty_;
     std::vector<Collider*> solids_;  // colliders forming the shape, compound child order
     std::vector<std::shared_ptr<btCollisionShape>> held_;  // their shapes, kept until the next rebuild
-    bool inWorld_ = false;
-    bool kinematicInWorld_ = false;  // the mode the body was added with
-    bool movedThisStep_ = false;
-    int layer_ = 0;
-    math::Vec3 syncedPos_{0.0f};
-    math::Quat syncedRot_{1, 0, 0, 0};
-    math::Vec3 preStepVelocity_{0.0f};
+    int bodyId_ = 0;  // its world's number for it (pairs of one body's parts are never tested)
 };
 
 }  // namespace engine
