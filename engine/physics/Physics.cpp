@@ -6,7 +6,9 @@
 #include <stdexcept>
 #include <string>
 
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include "engine/core/GameObject.h"
+
 #include "engine/physics/BulletConvert.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -162,7 +164,10 @@ struct RayCollector : btCollisionWorld::RayResultCallback {
     std::vector<RaycastHit> hits;
 
     RayCollector(uint32_t m, bool t, bool a, const btVector3& f, const btVector3& e, float len)
-        : mask(m), triggers(t), all(a), from(f), to(e), length(len) {}
+        : mask(m), triggers(t), all(a), from(f), to(e), length(len) {
+        // The exact cast for convex shapes (the default one stops up to a few millimetres short).
+        m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+    }
 
     bool needsCollision(btBroadphaseProxy* proxy) const override { return ProxyMayPass(proxy, mask); }
 

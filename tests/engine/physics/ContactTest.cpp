@@ -185,8 +185,10 @@ TEST_F(PhysicsTest, DestroyedOrDeactivatedPartnerGivesAnExitNextPhase) {
         Frames(3);
         Steps(2);
         EXPECT_EQ(zoneLog.triggerExit, destroy ? 0 : 1) << "a freed partner cannot be named to a trigger";
-        EXPECT_EQ(crateLog.triggerExit, 0);
-        EXPECT_EQ(crateLog.exit, 0) << "the removed party hears nothing";
+        if (!destroy) {  // a destroyed crate's log went with it
+            EXPECT_EQ(crateLog.triggerExit, 0);
+            EXPECT_EQ(crateLog.exit, 0) << "the removed party hears nothing";
+        }
     }
 }
 
