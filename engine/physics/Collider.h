@@ -69,6 +69,7 @@ class Collider : public Component {
     bool objectInWorld_ = false;
     Rigidbody* body_ = nullptr;  // the body it is part of, or the one a trigger follows
     bool partOfBody_ = false;
+    bool warnedScene_ = false;
     int layer_ = 0;
     math::Vec3 syncedPos_{0.0f};  // own object: world pose pushed; part: pose relative to the body
     math::Quat syncedRot_{1, 0, 0, 0};

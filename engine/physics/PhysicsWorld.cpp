@@ -362,6 +362,11 @@ void PhysicsWorld::FlushStructure() {
     std::unordered_set<Rigidbody*> reshaped;
     std::vector<Collider*> list = colliders_;
     for (Collider* c : list) {
+        if (c->gameObject().scene() != &scene_ && !c->warnedScene_) {
+            // Moved to another scene (kept across loads, say) after joining this one's world.
+            c->warnedScene_ = true;
+            log::Error("{}: a collider moved out of its scene stays in that scene's physics", c->DebugName());
+        }
         Rigidbody* rb = FindBody(*c);
         bool part = rb && !c->isTrigger_;
         math::Vec3 scale = WorldScale(c->gameObject());

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "PhysicsFixture.h"
+#include "engine/log/Log.h"
 #include "engine/math/Rotation.h"
 #include "engine/math/Scalar.h"
 
@@ -323,4 +324,16 @@ TEST_F(PhysicsTest, ScaleResizesColliders) {
     ball->transform().setLocalScale({4, 1, 1});  // a sphere takes its largest axis
     Seconds(1.0f);
     EXPECT_NEAR(ball->transform().position().y, 2.0f, 0.03f);
+}
+
+TEST_F(PhysicsTest, CollidersOnKeptObjectsAreAnError) {
+    log::Capture capture;
+    auto kept = Ball({0, 0, 0}, 0.5f, 1.0f, "Kept");
+    DontDestroyOnLoad(kept);
+    Steps(1);
+    EXPECT_TRUE(capture.ContainsSubstring("Kept (SphereCollider): a collider moved out of its scene"));
+    auto born = GameObject::Create("Born");
+    DontDestroyOnLoad(born);
+    born->AddComponent<SphereCollider>();
+    EXPECT_TRUE(capture.Contains("Born: objects kept across scene loads carry no colliders or bodies"));
 }
