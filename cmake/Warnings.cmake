@@ -1,7 +1,9 @@
 # Warnings are errors for our own code; sanitizers are one switch for every target.
 add_library(skyroll_options INTERFACE)
 target_compile_options(skyroll_options INTERFACE
-  -Wall -Wextra -Wpedantic -Werror -Wno-missing-field-initializers)
+  -Wall -Wextra -Wpedantic -Werror -Wno-missing-field-initializers
+  # g++ 12 reports std::string concatenation as overlapping memcpy at -O2 (GCC bug 105329).
+  $<$<CXX_COMPILER_ID:GNU>:-Wno-restrict>)
 target_compile_definitions(skyroll_options INTERFACE GLM_FORCE_XYZW_ONLY GLM_ENABLE_EXPERIMENTAL)
 if(SKYROLL_SANITIZE)
   target_compile_options(skyroll_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
