@@ -27,8 +27,8 @@ release: deps
 	@cmake --build --preset release -j $(JOBS)
 
 bench: release
-	@./build/release/bench/course_bench --steps=10000
-	@./build/release/bench/course_bench_raw --steps=10000
+	@./build/release/bench/course_bench/course_bench --steps=10000
+	@./build/release/bench/course_bench_raw/course_bench_raw --steps=10000
 
 format:
 	@find engine game frontend tests bench tools -name '*.h' -o -name '*.cpp' 2>/dev/null | xargs -r clang-format -i
