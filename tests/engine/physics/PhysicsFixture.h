@@ -11,6 +11,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/time/FrameLoop.h"
+#include "engine/time/SimulatedClock.h"
 #include "engine/time/Time.h"
 
 // A clean runtime and physics per test; frames on the simulated 80 fps clock, or whole physics
@@ -28,15 +29,8 @@ class PhysicsTest : public ::testing::Test {
         EXPECT_EQ(engine::Runtime::failures(), 0u) << "a callback failed";
         engine::Runtime::Get().Reset();
     }
-    void Frame() {
-        engine::Nanos step = engine::kNanosPerSecond / 80;
-        engine::Nanos delta = engine::Time::state().frame < 0 ? 0 : step;
-        real_ += delta;
-        engine::FrameLoop::RunFrame(delta, real_);
-    }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) Frame();
-    }
+    void Frame() { clock_.Frame(); }
+    void Frames(int n) { clock_.Frames(n); }
     // Runs frames until `n` more physics steps have been taken.
     void Steps(int n) {
         engine::Nanos target = engine::Time::fixedTimeNs() + n * engine::Time::fixedStepNs();
@@ -65,7 +59,7 @@ class PhysicsTest : public ::testing::Test {
     }
 
   protected:
-    engine::Nanos real_ = 0;
+    engine::SimulatedClock clock_;
 };
 
 // Counts the contact callbacks its object receives and keeps the last collision.
