@@ -3,6 +3,8 @@
 // driven frame by frame through the frame loop at the physics step (one step a frame).
 //
 //   course_bench [--steps=N]   ->   steps=N wall_us=W us_per_step=X ball_z=Z
+#include "bench/common/BenchLine.h"
+
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -25,17 +27,6 @@ using namespace engine;
 using glm::vec3;
 
 namespace {
-
-bool ParseSteps(int argc, char** argv, long& steps) {
-    for (int i = 1; i < argc; ++i) {
-        const char* a = argv[i];
-        if (std::strncmp(a, "--steps=", 8) != 0) return false;
-        char* end = nullptr;
-        steps = std::strtol(a + 8, &end, 10);
-        if (end == a + 8 || *end != '\0' || steps < 1) return false;
-    }
-    return true;
-}
 
 Ref<GameObject> Box(const vec3& pos, const vec3& halfExtents, const char* name) {
     auto g = GameObject::Create(name);
@@ -100,10 +91,7 @@ Ref<GameObject> BuildCourse() {
 
 int main(int argc, char** argv) {
     long steps = 10000;
-    if (!ParseSteps(argc, argv, steps)) {
-        std::fprintf(stderr, "usage: course_bench [--steps=N]   (N a positive integer)\n");
-        return 2;
-    }
+    if (!bench::ParseSteps(argc, argv, steps)) return 2;
     physics::RegisterComponents();
     Time::setFixedDeltaTime(0.02f);
     Ref<GameObject> ball = BuildCourse();
@@ -123,8 +111,7 @@ int main(int argc, char** argv) {
                      static_cast<long long>(Time::fixedTimeNs() / step), steps);
         return 1;
     }
-    std::printf("steps=%ld wall_us=%lld us_per_step=%.3f ball_z=%.4f\n", steps, wall,
-                static_cast<double>(wall) / static_cast<double>(steps), ball->transform().position().z);
+    bench::PrintLine(steps, wall, ball->transform().position().z);
     Runtime::Get().Reset();
     return 0;
 }

@@ -6,6 +6,8 @@
 //   course_bench_raw [--steps=N]   ->   steps=N wall_us=W us_per_step=X ball_z=Z
 #include <btBulletDynamicsCommon.h>
 
+#include "bench/common/BenchLine.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -20,17 +22,6 @@ namespace {
 constexpr float kStep = 0.02f;
 constexpr float kSleep = 0.1f;  // sqrt(2 * 0.005): the engine's default sleep threshold
 constexpr float kSpinCap = 7.0f;
-
-bool ParseSteps(int argc, char** argv, long& steps) {
-    for (int i = 1; i < argc; ++i) {
-        const char* a = argv[i];
-        if (std::strncmp(a, "--steps=", 8) != 0) return false;
-        char* end = nullptr;
-        steps = std::strtol(a + 8, &end, 10);
-        if (end == a + 8 || *end != '\0' || steps < 1) return false;
-    }
-    return true;
-}
 
 btScalar Average(const btCollisionObject* a, const btCollisionObject* b) {
     return 0.5f * (a->getFriction() + b->getFriction());
@@ -160,10 +151,7 @@ struct Course {
 
 int main(int argc, char** argv) {
     long steps = 10000;
-    if (!ParseSteps(argc, argv, steps)) {
-        std::fprintf(stderr, "usage: course_bench_raw [--steps=N]   (N a positive integer)\n");
-        return 2;
-    }
+    if (!bench::ParseSteps(argc, argv, steps)) return 2;
     auto course = std::make_unique<Course>();
     auto start = std::chrono::steady_clock::now();
     for (long s = 1; s <= steps; ++s) course->Step(s);

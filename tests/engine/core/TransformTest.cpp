@@ -1,18 +1,11 @@
 #include <glm/gtc/quaternion.hpp>
+#include "tests/support/VectorExpect.h"
 
 #include "CoreFixture.h"
 #include "engine/math/Rotation.h"
 
 using namespace engine;
 using glm::vec3;
-
-namespace {
-void ExpectVec(const vec3& a, const vec3& b, float eps = 1e-4f) {
-    EXPECT_NEAR(a.x, b.x, eps);
-    EXPECT_NEAR(a.y, b.y, eps);
-    EXPECT_NEAR(a.z, b.z, eps);
-}
-}  // namespace
 
 TEST_F(CoreTest, WorldPlacementComposesThroughTheHierarchy) {
     auto parent = GameObject::Create("parent");
@@ -24,14 +17,14 @@ TEST_F(CoreTest, WorldPlacementComposesThroughTheHierarchy) {
     Transform& c = child->transform();
     c.setLocalPosition({0, 0, 1});
     // Local +Z of the parent is world +X, scaled by 2.
-    ExpectVec(c.position(), {12, 0, 0});
-    ExpectVec(c.forward(), {1, 0, 0});
-    ExpectVec(p.InverseTransformPoint(c.position()), {0, 0, 1});
-    ExpectVec(p.TransformDirection({0, 0, 1}), {1, 0, 0});
-    ExpectVec(p.InverseTransformDirection({1, 0, 0}), {0, 0, 1});
-    ExpectVec(c.lossyScale(), {2, 2, 2});
+    ExpectNear(c.position(), {12, 0, 0});
+    ExpectNear(c.forward(), {1, 0, 0});
+    ExpectNear(p.InverseTransformPoint(c.position()), {0, 0, 1});
+    ExpectNear(p.TransformDirection({0, 0, 1}), {1, 0, 0});
+    ExpectNear(p.InverseTransformDirection({1, 0, 0}), {0, 0, 1});
+    ExpectNear(c.lossyScale(), {2, 2, 2});
     c.setPosition({10, 4, 0});
-    ExpectVec(c.localPosition(), {0, 2, 0});
+    ExpectNear(c.localPosition(), {0, 2, 0});
 }
 
 TEST_F(CoreTest, SetParentKeepsWorldPlacementUnlessAskedNotTo) {
@@ -41,15 +34,15 @@ TEST_F(CoreTest, SetParentKeepsWorldPlacementUnlessAskedNotTo) {
     auto b = GameObject::Create("b");
     b->transform().setPosition({1, 1, 1});
     b->transform().SetParent(&a->transform(), true);
-    ExpectVec(b->transform().position(), {1, 1, 1});
+    ExpectNear(b->transform().position(), {1, 1, 1});
     auto d = GameObject::Create("d");
     d->transform().setLocalPosition({1, 0, 0});
     d->transform().SetParent(&a->transform(), false);
-    ExpectVec(d->transform().localPosition(), {1, 0, 0});
+    ExpectNear(d->transform().localPosition(), {1, 0, 0});
     EXPECT_EQ(a->transform().childCount(), 2);
     EXPECT_THROW(a->transform().SetParent(&b->transform()), std::invalid_argument);
     b->transform().SetParent(nullptr);
-    ExpectVec(b->transform().position(), {1, 1, 1});
+    ExpectNear(b->transform().position(), {1, 1, 1});
     EXPECT_EQ(a->transform().childCount(), 1);
 }
 
@@ -72,16 +65,16 @@ TEST_F(CoreTest, LookAtRotateAroundAndTranslate) {
     Transform& t = g->transform();
     t.setPosition({0, 0, -10});
     t.LookAt(vec3(10, 0, -10));
-    ExpectVec(t.forward(), {1, 0, 0});
+    ExpectNear(t.forward(), {1, 0, 0});
     t.Translate({0, 0, 2});  // along its own forward
-    ExpectVec(t.position(), {2, 0, -10});
+    ExpectNear(t.position(), {2, 0, -10});
     t.RotateAround(vec3(0, 0, -10), vec3(0, 1, 0), 90);
-    ExpectVec(t.position(), {0, 0, -12});
-    ExpectVec(t.forward(), {0, 0, -1});
+    ExpectNear(t.position(), {0, 0, -12});
+    ExpectNear(t.forward(), {0, 0, -1});
     t.setLocalEulerAngles({30, 0, 0});
-    ExpectVec(t.localEulerAngles(), {30, 0, 0});
+    ExpectNear(t.localEulerAngles(), {30, 0, 0});
     t.Rotate({0, 90, 0}, Space::World);
-    ExpectVec(t.forward(), math::Euler(0, 90, 0) * (math::Euler(30, 0, 0) * vec3(0, 0, 1)));
+    ExpectNear(t.forward(), math::Euler(0, 90, 0) * (math::Euler(30, 0, 0) * vec3(0, 0, 1)));
     t.setUp({1, 0, 0});
-    ExpectVec(t.up(), {1, 0, 0});
+    ExpectNear(t.up(), {1, 0, 0});
 }

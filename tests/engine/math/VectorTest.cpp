@@ -1,18 +1,11 @@
 #include "engine/math/Vector.h"
+#include "tests/support/VectorExpect.h"
 
 #include <gtest/gtest.h>
 
 #include "engine/math/Scalar.h"
 
 using namespace engine::math;
-
-namespace {
-void ExpectNear(const Vec3& a, const Vec3& b, float eps = 1e-4f) {
-    EXPECT_NEAR(a.x, b.x, eps);
-    EXPECT_NEAR(a.y, b.y, eps);
-    EXPECT_NEAR(a.z, b.z, eps);
-}
-}  // namespace
 
 TEST(Vector, NormalizeGivesZeroAtOrBelowTheThreshold) {
     ExpectNear(Normalize(Vec3(0, 3, 4)), Vec3(0, 0.6f, 0.8f));

@@ -1,5 +1,6 @@
 // Camera projections: rays through screen points, world to screen and back, Camera::main.
 #include <gtest/gtest.h>
+#include "tests/support/VectorExpect.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,12 +18,6 @@ using namespace engine;
 using glm::vec3;
 
 namespace {
-
-void ExpectNear(const vec3& a, const vec3& b, float tol = 1e-4f) {
-    EXPECT_NEAR(a.x, b.x, tol);
-    EXPECT_NEAR(a.y, b.y, tol);
-    EXPECT_NEAR(a.z, b.z, tol);
-}
 
 float AngleDeg(const vec3& a, const vec3& b) {
     return std::acos(std::clamp(glm::dot(glm::normalize(a), glm::normalize(b)), -1.0f, 1.0f)) *
