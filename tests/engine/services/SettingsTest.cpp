@@ -1,6 +1,7 @@
 #include <fstream>
-#include <regex>
 #include <string>
+
+#include <gmock/gmock.h>
 
 #include "ServicesFixture.h"
 #include "engine/log/Log.h"
@@ -25,11 +26,11 @@ TEST_F(SettingsTest, DefaultsHavePlaceholdersOfTheStatedForms) {
     EXPECT_EQ(d.remoteConfig.url, "");
     EXPECT_EQ(d.analytics.journal, "analytics.jsonl");
     EXPECT_EQ(d.attribution.journal, "attribution.jsonl");
-    EXPECT_TRUE(std::regex_match(d.ads.mediationSdkKey, std::regex("[A-Za-z0-9_-]{86}")));
+    EXPECT_THAT(d.ads.mediationSdkKey, ::testing::MatchesRegex("[A-Za-z0-9_-]{86}"));
     for (const auto& unit : {d.ads.mediationInterstitialUnit, d.ads.mediationRewardedUnit,
                              d.ads.mediationBannerUnit, d.ads.mediationAppOpenUnit})
-        EXPECT_TRUE(std::regex_match(unit, std::regex("[0-9a-f]{16}"))) << unit;
-    EXPECT_TRUE(std::regex_match(d.ads.networkAppOpenUnit, std::regex("ca-app-pub-[0-9]{16}/[0-9]{10}")));
+        EXPECT_THAT(unit, ::testing::MatchesRegex("[0-9a-f]{16}")) << unit;
+    EXPECT_THAT(d.ads.networkAppOpenUnit, ::testing::MatchesRegex("ca-app-pub-[0-9]{16}/[0-9]{10}"));
     EXPECT_NE(d.privacyUrl.find("/policy/"), std::string::npos);
 }
 
