@@ -16,11 +16,6 @@ void BoxCollider::setSize(const math::Vec3& s) {
     ShapeChanged();
 }
 
-void BoxCollider::setCenter(const math::Vec3& c) {
-    center_ = c;
-    ShapeChanged();
-}
-
 std::unique_ptr<btCollisionShape> BoxCollider::BuildShape(const math::Vec3& scale, bool) {
     math::Vec3 half = 0.5f * size_ * physics_detail::AbsScale(scale);
     auto box = std::make_unique<btBoxShape>(physics_detail::ToBt(half));

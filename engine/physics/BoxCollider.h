@@ -1,24 +1,20 @@
 #pragma once
-#include "engine/physics/Collider.h"
+#include "engine/physics/CenteredCollider.h"
 
 namespace engine {
 
 // A box of `size` (full edge lengths) in the object's axes.
-class BoxCollider final : public Collider {
+class BoxCollider final : public CenteredCollider {
   public:
     const math::Vec3& size() const { return size_; }
     void setSize(const math::Vec3& s);
-    const math::Vec3& center() const { return center_; }
-    void setCenter(const math::Vec3& c);
 
   protected:
     std::unique_ptr<btCollisionShape> BuildShape(const math::Vec3& scale, bool movable) override;
-    math::Vec3 Center() const override { return center_; }
 
   private:
     friend class PhysicsRegistration;
     math::Vec3 size_{1.0f};
-    math::Vec3 center_{0.0f};
 };
 
 }  // namespace engine

@@ -25,11 +25,6 @@ void CapsuleCollider::setDirection(int axis) {
     ShapeChanged();
 }
 
-void CapsuleCollider::setCenter(const math::Vec3& c) {
-    center_ = c;
-    ShapeChanged();
-}
-
 std::unique_ptr<btCollisionShape> CapsuleCollider::BuildShape(const math::Vec3& scale, bool) {
     math::Vec3 s = physics_detail::AbsScale(scale);
     float along = s[direction_];

@@ -1,11 +1,11 @@
 #pragma once
-#include "engine/physics/Collider.h"
+#include "engine/physics/CenteredCollider.h"
 
 namespace engine {
 
 // A capsule: `height` is the full length tip to tip along `direction` (0 = X, 1 = Y, 2 = Z); it
 // is never shorter than its diameter.
-class CapsuleCollider final : public Collider {
+class CapsuleCollider final : public CenteredCollider {
   public:
     float radius() const { return radius_; }
     void setRadius(float r);
@@ -13,19 +13,15 @@ class CapsuleCollider final : public Collider {
     void setHeight(float h);
     int direction() const { return direction_; }
     void setDirection(int axis);  // throws std::out_of_range outside 0..2
-    const math::Vec3& center() const { return center_; }
-    void setCenter(const math::Vec3& c);
 
   protected:
     std::unique_ptr<btCollisionShape> BuildShape(const math::Vec3& scale, bool movable) override;
-    math::Vec3 Center() const override { return center_; }
 
   private:
     friend class PhysicsRegistration;
     float radius_ = 0.5f;
     float height_ = 2.0f;
     int direction_ = 1;
-    math::Vec3 center_{0.0f};
 };
 
 }  // namespace engine

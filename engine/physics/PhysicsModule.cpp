@@ -53,21 +53,21 @@ class PhysicsRegistration {
         Registry::Register<SphereCollider>("SphereCollider")
             .Base<Collider>()
             .Field("radius", &SphereCollider::radius_)
-            .Field("center", &SphereCollider::center_);
+            .Field("center", &CenteredCollider::center_);
         Registry::Register<BoxCollider>("BoxCollider")
             .Base<Collider>()
             .Field("size", &BoxCollider::size_)
-            .Field("center", &BoxCollider::center_);
+            .Field("center", &CenteredCollider::center_);
         Registry::Register<CapsuleCollider>("CapsuleCollider")
             .Base<Collider>()
             .Field("radius", &CapsuleCollider::radius_)
             .Field("height", &CapsuleCollider::height_)
             .Field("direction", &CapsuleCollider::direction_)
-            .Field("center", &CapsuleCollider::center_);
+            .Field("center", &CenteredCollider::center_);
         Registry::Register<WedgeCollider>("WedgeCollider")
             .Base<Collider>()
             .Field("size", &WedgeCollider::size_)
-            .Field("center", &WedgeCollider::center_);
+            .Field("center", &CenteredCollider::center_);
         Registry::Register<MeshCollider>("MeshCollider")
             .Base<Collider>()
             .Field("convex", &MeshCollider::convex_)

@@ -11,11 +11,6 @@ void SphereCollider::setRadius(float r) {
     ShapeChanged();
 }
 
-void SphereCollider::setCenter(const math::Vec3& c) {
-    center_ = c;
-    ShapeChanged();
-}
-
 std::unique_ptr<btCollisionShape> SphereCollider::BuildShape(const math::Vec3& scale, bool) {
     math::Vec3 s = physics_detail::AbsScale(scale);
     return std::make_unique<btSphereShape>(radius_ * std::max({s.x, s.y, s.z}));

@@ -10,11 +10,6 @@ void WedgeCollider::setSize(const math::Vec3& s) {
     ShapeChanged();
 }
 
-void WedgeCollider::setCenter(const math::Vec3& c) {
-    center_ = c;
-    ShapeChanged();
-}
-
 std::unique_ptr<btCollisionShape> WedgeCollider::BuildShape(const math::Vec3& scale, bool) {
     math::Vec3 k = size_ * physics_detail::AbsScale(scale);
     std::vector<math::Vec3> points;
