@@ -8,17 +8,15 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Runtime.h"
+#include "game/core/InstanceSlot.h"
 
 namespace game::MyManager::Abstract {
 
 template <class T>
 class DontDestroySingletonAbstract : public engine::Behaviour {
   public:
-    static engine::Ref<T> Instance() { return instance_; }
-    static void SetInstance(engine::Ref<T> value) {
-        HookReset();
-        instance_ = std::move(value);
-    }
+    static engine::Ref<T> Instance() { return Slot(); }
+    static void SetInstance(engine::Ref<T> value) { Slot() = std::move(value); }
 
     bool IsInitialized() const { return isInitialized; }
     void SetIsInitialized(bool value) { isInitialized = value; }
@@ -29,11 +27,11 @@ class DontDestroySingletonAbstract : public engine::Behaviour {
     void Awake() override {
         engine::DontDestroyOnLoad(gameObject());
         const engine::Ref<T> self(static_cast<T*>(this));
-        if (!instance_) {
+        if (!Slot()) {
             isInitialized = false;
-            instance_ = self;
+            Slot() = self;
             LateAwake();
-        } else if (!(instance_ == self)) {
+        } else if (!(Slot() == self)) {
             engine::Object::Destroy(&gameObject());
         }
     }
@@ -42,23 +40,16 @@ class DontDestroySingletonAbstract : public engine::Behaviour {
     virtual void LateStart() = 0;
     void OnDestroy() override {
         isInitialized = false;
-        if (instance_ == engine::Ref<T>(static_cast<T*>(this))) instance_ = {};
+        if (Slot() == engine::Ref<T>(static_cast<T*>(this))) Slot() = {};
         isQuitting = true;
     }
 
   protected:
-    DontDestroySingletonAbstract() { HookReset(); }
+    DontDestroySingletonAbstract() = default;
 
   private:
-    static void HookReset() {
-        static const bool hooked = [] {
-            engine::Runtime::AddResetHook([] { instance_ = {}; });
-            return true;
-        }();
-        (void)hooked;
-    }
+    static engine::Ref<T>& Slot() { return InstanceSlot<T>(); }
 
-    inline static engine::Ref<T> instance_;
     bool isInitialized = false;
     bool isQuitting = false;
 };

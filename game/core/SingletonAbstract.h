@@ -12,6 +12,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Runtime.h"
+#include "game/core/InstanceSlot.h"
 
 namespace game::MyManager::Abstract {
 
@@ -19,20 +20,17 @@ template <class T>
 class SingletonAbstract : public engine::Behaviour {
   public:
     // The registered instance; absent before the first T is created and once it is destroyed.
-    static engine::Ref<T> Instance() { return instance_; }
-    static void SetInstance(engine::Ref<T> value) {
-        HookReset();
-        instance_ = std::move(value);
-    }
+    static engine::Ref<T> Instance() { return Slot(); }
+    static void SetInstance(engine::Ref<T> value) { Slot() = std::move(value); }
 
     bool IsInitialized() const { return isInitialized; }
     void SetIsInitialized(bool value) { isInitialized = value; }
 
     // The hooks, in slot order: creation, LateAwake, LateStart, destruction.
     void Awake() override {
-        if (instance_) return;  // a later copy: ignored, never destroyed
+        if (Slot()) return;  // a later copy: ignored, never destroyed
         isInitialized = false;
-        instance_ = engine::Ref<T>(static_cast<T*>(this));
+        Slot() = engine::Ref<T>(static_cast<T*>(this));
         LateAwake();
     }
     virtual void LateAwake() = 0;
@@ -40,23 +38,15 @@ class SingletonAbstract : public engine::Behaviour {
     virtual void LateStart() = 0;
     void OnDestroy() override {
         isInitialized = false;
-        if (instance_ == engine::Ref<T>(static_cast<T*>(this))) instance_ = {};
+        if (Slot() == engine::Ref<T>(static_cast<T*>(this))) Slot() = {};
     }
 
   protected:
-    SingletonAbstract() { HookReset(); }
+    SingletonAbstract() = default;
 
   private:
-    // Instance is static state: a runtime reset (tests, a fresh run) forgets it.
-    static void HookReset() {
-        static const bool hooked = [] {
-            engine::Runtime::AddResetHook([] { instance_ = {}; });
-            return true;
-        }();
-        (void)hooked;
-    }
+    static engine::Ref<T>& Slot() { return InstanceSlot<T>(); }
 
-    inline static engine::Ref<T> instance_;
     bool isInitialized = false;
 };
 
