@@ -14,11 +14,11 @@ void RunReporter::Update() {
     for (const engine::Touch& t : Input::touches()) {
         if (t.phase == TouchPhase::Began) {
             ++touches_;
-            engine::log::Info("{:.3f}s touch {} began at ({:.0f}, {:.0f})", engine::Time::realtimeSinceStartup(),
-                              t.fingerId, t.position.x, t.position.y);
+            engine::log::Info("{:.3f}s touch {} began at ({:.0f}, {:.0f})",
+                              engine::Time::realtimeSinceStartup(), t.fingerId, t.position.x, t.position.y);
         } else if (t.phase == TouchPhase::Ended) {
-            engine::log::Info("{:.3f}s touch {} ended at ({:.0f}, {:.0f})", engine::Time::realtimeSinceStartup(),
-                              t.fingerId, t.position.x, t.position.y);
+            engine::log::Info("{:.3f}s touch {} ended at ({:.0f}, {:.0f})",
+                              engine::Time::realtimeSinceStartup(), t.fingerId, t.position.x, t.position.y);
         }
     }
     for (const std::string& k : engine::KeyNames::All())

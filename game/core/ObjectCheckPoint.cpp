@@ -1,0 +1,34 @@
+#include "game/core/ObjectCheckPoint.h"
+
+#include "engine/core/Registry.h"
+#include "engine/physics/Collider.h"
+#include "engine/time/Time.h"
+#include "game/core/DataGameManager.h"
+#include "game/core/GameManager.h"
+#include "game/play/BallBehaviour.h"
+#include "game/screens/UIControl.h"
+
+namespace game {
+
+void ObjectCheckPoint::RegisterType() {
+    engine::Registry::Register<ObjectCheckPoint>("ObjectCheckPoint")
+        .Field("col", &ObjectCheckPoint::col)
+        .Field("iscollect", &ObjectCheckPoint::iscollect)
+        .Field("lastTime", &ObjectCheckPoint::lastTime);
+}
+
+void ObjectCheckPoint::OnCollision(engine::Ref<engine::Transform> /*trs*/) {
+    if (col) col->setEnabled(false);
+    if (auto ball = BallBehaviour::GetInstance())
+        ball->spawnTrs = engine::Ref<engine::Transform>(transform());
+    iscollect = true;
+    lastTime = engine::Time::time() + 0.5f;
+    auto manager = GameManager::Instance();
+    if (!manager || manager->gameType != GameType::normal) return;
+    // Nothing is saved here: lives stay in memory until the next save.
+    auto data = DataGameManager::Instance();
+    const int lives = data ? data->AddBall(1) : 0;
+    if (auto ui = UIControl::Instance()) ui->SetBall(lives);
+}
+
+}  // namespace game
