@@ -104,6 +104,8 @@ class BallBehaviour : public engine::Behaviour {
     void OneTouchEnd(Vec3 touchPosition);
     void HandleTouch();
     Vec3 getDirectionForTouchOffset(Vec3 touchOffset);
+    // A plain-ground force with its part along the motion faded as the speed nears 23.187023.
+    Vec3 ForwardDamped(const Vec3& force);
     void UpdateFPS();
 
     // ---- internal ------------------------------------------------------------------------------
@@ -180,8 +182,6 @@ class BallBehaviour : public engine::Behaviour {
     void ClearState();
     void AirState();
     void FallTest();
-    // A plain-ground push with its forward part faded near the top speed.
-    Vec3 ForwardDamped(const Vec3& force);
     void UpdateLockVertical();
     bool RecordingPanelShown() const;
     void Glide(engine::Ref<engine::Transform> trs);
