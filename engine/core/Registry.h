@@ -2,7 +2,7 @@
 // The component registry: every component type registers once (explicitly, from its own
 // `static void RegisterType()`, which its module's RegisterComponents calls) with its name, a
 // factory, its methods by name and its reflected fields. The same table serves invokes, routines
-// started by name, button bindings, animation events, templates, tweens of fields and the dump.
+// started by name, button bindings, animation events, templates and the dump.
 //
 //   void Spinner::RegisterType() {
 //       engine::Registry::Register<Spinner>("Spinner")
@@ -275,9 +275,13 @@ class TypeBuilder {
   public:
     explicit TypeBuilder(TypeInfo& info) : info_(info) {}
 
+    // The registered base type (registered first when it has a RegisterType and is not yet).
     template <class B>
     TypeBuilder& Base() {
         static_assert(std::is_base_of_v<B, T>);
+        if constexpr (requires { B::RegisterType(); }) {
+            if (!Registry::Of<B>()) B::RegisterType();
+        }
         info_.base = Registry::Of<B>();
         return *this;
     }
