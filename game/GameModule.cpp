@@ -1,6 +1,5 @@
 #include "game/GameModule.h"
 
-#include "engine/core/Registry.h"
 #include "game/core/Audio.h"
 #include "game/core/AudioControl.h"
 #include "game/core/CoinObject.h"
@@ -40,14 +39,10 @@
 namespace game {
 
 void RegisterComponents() {
-    engine::Registry::Register<RunReporter>("RunReporter");
-    engine::Registry::Register<DataConstant>("DataConstant");
-    engine::Registry::Register<DataGameManager>("DataGameManager")
-        .Field("isTest", &DataGameManager::isTest)
-        .Field("level", &DataGameManager::level)
-        .Method("SetTest", static_cast<void (DataGameManager::*)()>(&DataGameManager::SetTest));
-    engine::Registry::Register<DataRandomLevelManager>("DataRandomLevelManager");
-
+    RunReporter::RegisterType();
+    DataConstant::RegisterType();
+    DataGameManager::RegisterType();
+    DataRandomLevelManager::RegisterType();
     // core
     Vesmaro::Utils::RegisterType();
     EventManager::RegisterType();

@@ -1,5 +1,6 @@
 #include "game/core/RunReporter.h"
 
+#include "engine/core/Registry.h"
 #include "engine/input/Input.h"
 #include "engine/input/KeyNames.h"
 #include "engine/log/Log.h"
@@ -9,6 +10,10 @@ namespace game {
 
 using engine::Input;
 using engine::TouchPhase;
+
+void RunReporter::RegisterType() {
+    engine::Registry::Register<RunReporter>("RunReporter");
+}
 
 void RunReporter::Update() {
     for (const engine::Touch& t : Input::touches()) {
