@@ -1,5 +1,9 @@
 #pragma once
-// Reports what the player did during a run: touches, keys and app events, one line each.
+// Reports what happened during a run, one line each: the player's touches, keys and app events,
+// and what the run made of them: its state changes, falls and the end of the level; at the end,
+// where the ball stands.
+#include <glm/vec3.hpp>
+
 #include "engine/core/Behaviour.h"
 
 namespace game {
@@ -8,13 +12,23 @@ class RunReporter : public engine::Behaviour {
   public:
     // Registers the type with its reflected fields and methods.
     static void RegisterType();
+    void Start() override;
     void Update() override;
+    void LateUpdate() override;
     void OnApplicationPause(bool paused) override;
     void OnApplicationFocus(bool focused) override;
     void OnDestroy() override;
 
   private:
+    void OnGameStateChanged();
+    void OnBallWillDie();
+
     int touches_ = 0;
+    int falls_ = 0;
+    int appState_ = -1;
+    bool haveBall_ = false;
+    bool ballRolling_ = false;
+    glm::vec3 ballAt_{0.0f};
     int keys_ = 0;
 };
 
