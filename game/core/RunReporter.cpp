@@ -25,7 +25,8 @@ void RunReporter::Start() {
 }
 
 void RunReporter::OnGameStateChanged() {
-    engine::log::Info("{:.3f}s run state {}", engine::Time::realtimeSinceStartup(), EnumName(Game::gameState()));
+    engine::log::Info("{:.3f}s run state {}", engine::Time::realtimeSinceStartup(),
+                      EnumName(Game::gameState()));
 }
 
 void RunReporter::OnBallWillDie() {
@@ -71,8 +72,9 @@ void RunReporter::OnDestroy() {
     BallBehaviour::BallWillDieEvent().Unsubscribe(this, &RunReporter::OnBallWillDie);
     engine::log::Info("{} touches and {} keys in {} frames", touches_, keys_, engine::Time::frameCount());
     if (!haveBall_) return;
-    engine::log::Info("The ball ended at ({:.2f}, {:.2f}, {:.2f}), {}, after {} falls; run state {}", ballAt_.x,
-                      ballAt_.y, ballAt_.z, ballRolling_ ? "rolling" : "stopped", falls_, EnumName(Game::gameState()));
+    engine::log::Info("The ball ended at ({:.2f}, {:.2f}, {:.2f}), {}, after {} falls; run state {}",
+                      ballAt_.x, ballAt_.y, ballAt_.z, ballRolling_ ? "rolling" : "stopped", falls_,
+                      EnumName(Game::gameState()));
 }
 
 void RunReporter::LateUpdate() {
