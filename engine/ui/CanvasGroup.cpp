@@ -34,7 +34,8 @@ void CanvasGroup::RegisterType() {
         .Property("alpha", &CanvasGroup::alpha, &CanvasGroup::setAlpha)
         .Property("interactable", &CanvasGroup::interactable, &CanvasGroup::setInteractable)
         .Property("blocksRaycasts", &CanvasGroup::blocksRaycasts, &CanvasGroup::setBlocksRaycasts)
-        .Property("ignoreParentGroups", &CanvasGroup::ignoreParentGroups, &CanvasGroup::setIgnoreParentGroups);
+        .Property("ignoreParentGroups", &CanvasGroup::ignoreParentGroups,
+                  &CanvasGroup::setIgnoreParentGroups);
 }
 
 }  // namespace engine

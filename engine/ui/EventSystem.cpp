@@ -83,7 +83,8 @@ void Press(const glm::vec2& at) {
         EventSystem::SetSelectedGameObject(Ref<GameObject>(sel));
     GameObject* pressed = GetEventHandler<IPointerDownHandler>(hit);
     if (pressed)
-        Execute<IPointerDownHandler>(pressed, "OnPointerDown", [&](IPointerDownHandler& h) { h.OnPointerDown(e); });
+        Execute<IPointerDownHandler>(pressed, "OnPointerDown",
+                                     [&](IPointerDownHandler& h) { h.OnPointerDown(e); });
     else
         pressed = GetEventHandler<IPointerClickHandler>(hit);
     e.pointerPress = Ref<GameObject>(pressed);
@@ -175,7 +176,8 @@ void EventSystem::SetSelectedGameObject(const Ref<GameObject>& g) {
     s.selected = g;
     if (GameObject* o = old.get())
         Execute<IDeselectHandler>(o, "OnDeselect", [](IDeselectHandler& h) { h.OnDeselect(); });
-    if (GameObject* n = Live(g)) Execute<ISelectHandler>(n, "OnSelect", [](ISelectHandler& h) { h.OnSelect(); });
+    if (GameObject* n = Live(g))
+        Execute<ISelectHandler>(n, "OnSelect", [](ISelectHandler& h) { h.OnSelect(); });
 }
 
 void EventSystem::Reset() {

@@ -51,7 +51,6 @@ class InputField : public Selectable,
     Ref<Text> textComponent_;
     int characterLimit_ = 0;
     bool focused_ = false;
-    bool focusedThisFrame_ = false;
 };
 
 }  // namespace engine

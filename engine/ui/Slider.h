@@ -30,8 +30,9 @@ class Slider : public Selectable, public IPointerDownHandler, public IDragHandle
     bool wholeNumbers() const { return wholeNumbers_; }
     void setWholeNumbers(bool on);
 
-    // Clamped to [min, max] (rounded with whole numbers); the fill and handle follow at once.
-    float value() const { return value_; }
+    // Reads clamped to [min, max] (rounded with whole numbers), whatever order the range and the
+    // value were written in; the fill and handle follow every write at once.
+    float value() const;
     void setValue(float v);
     // The value as a fraction 0..1 from the minimum to the maximum.
     float normalizedValue() const;
@@ -56,7 +57,7 @@ class Slider : public Selectable, public IPointerDownHandler, public IDragHandle
     float minValue_ = 0.0f;
     float maxValue_ = 1.0f;
     bool wholeNumbers_ = false;
-    float value_ = 0.0f;
+    float value_ = 0.0f;  // as written
 };
 
 }  // namespace engine
