@@ -27,13 +27,17 @@
 
 namespace ui_test {
 
+inline ::testing::AssertionResult Near(const glm::vec4& a, const glm::vec4& b, float tol = 1e-3f) {
+    if (glm::all(glm::lessThanEqual(glm::abs(a - b), glm::vec4(tol)))) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << "(" << a.x << ", " << a.y << ", " << a.z << ", " << a.w << ") is not (" << b.x << ", " << b.y
+           << ", " << b.z << ", " << b.w << ")";
+}
 inline ::testing::AssertionResult Near(const glm::vec3& a, const glm::vec3& b, float tol = 1e-3f) {
-    if (glm::all(glm::lessThanEqual(glm::abs(a - b), glm::vec3(tol)))) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "(" << a.x << ", " << a.y << ", " << a.z << ") is not (" << b.x
-                                         << ", " << b.y << ", " << b.z << ")";
+    return Near(glm::vec4(a, 0.0f), glm::vec4(b, 0.0f), tol);
 }
 inline ::testing::AssertionResult Near(const glm::vec2& a, const glm::vec2& b, float tol = 1e-3f) {
-    return Near(glm::vec3(a, 0.0f), glm::vec3(b, 0.0f), tol);
+    return Near(glm::vec4(a, 0.0f, 0.0f), glm::vec4(b, 0.0f, 0.0f), tol);
 }
 #define EXPECT_VEC_NEAR(a, b) EXPECT_TRUE(ui_test::Near((a), (b)))
 
