@@ -79,8 +79,8 @@ std::vector<Canvas*> Canvas::RootCanvases() {
 }
 
 void Canvas::RegisterType() {
-    Registry::Register<Canvas>("Canvas").Property("sortingOrder", &Canvas::sortingOrder,
-                                                  &Canvas::setSortingOrder);
+    Registry::Register<Canvas>("Canvas").BuiltWith<RectTransform>().Property(
+        "sortingOrder", &Canvas::sortingOrder, &Canvas::setSortingOrder);
 }
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Registry.h"
+#include "engine/ui/RectTransform.h"
 
 namespace engine {
 
@@ -31,6 +32,7 @@ CanvasGroup::Effect CanvasGroup::At(const GameObject& g) {
 
 void CanvasGroup::RegisterType() {
     Registry::Register<CanvasGroup>("CanvasGroup")
+        .BuiltWith<RectTransform>()
         .Property("alpha", &CanvasGroup::alpha, &CanvasGroup::setAlpha)
         .Property("interactable", &CanvasGroup::interactable, &CanvasGroup::setInteractable)
         .Property("blocksRaycasts", &CanvasGroup::blocksRaycasts, &CanvasGroup::setBlocksRaycasts)
