@@ -5,6 +5,9 @@
 #include "game/core/DataGameManager.h"
 #include "game/core/DataRandomLevelManager.h"
 #include "game/core/RunReporter.h"
+#include "game/names/FantasyNameGenerator.h"
+#include "game/names/NameGenerator.h"
+#include "game/names/NamePreview.h"
 
 namespace game {
 
@@ -16,6 +19,9 @@ void RegisterComponents() {
         .Field("level", &DataGameManager::level)
         .Method("SetTest", static_cast<void (DataGameManager::*)()>(&DataGameManager::SetTest));
     engine::Registry::Register<DataRandomLevelManager>("DataRandomLevelManager");
+    NameGenerator::RegisterType();
+    RandomGenerator::Sample::Scripts::FantasyNameGenerator::RegisterType();
+    NamePreview::RegisterType();
 }
 
 }  // namespace game
