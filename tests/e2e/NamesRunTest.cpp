@@ -1,5 +1,7 @@
 // The rivals' names in a headless run: the test scene asks the name facade for five names, as the
-// banana set-up will, and the sample for one name of each kind; the dump shows them.
+// banana set-up will, and the sample for one name of each kind; the dump shows them. The scene is
+// packaged but not in the game's build list, so the run gets a content folder whose build list is
+// that one scene, with the game's own project settings otherwise.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -16,8 +18,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kNamesScene = 2;  // Scenes/NamesPreview in the build list
-
 struct Preview {
     std::vector<std::string> names;
     std::vector<std::string> sampleTexts;
@@ -29,15 +29,22 @@ class NamesRun : public ::testing::Test {
         dir_ = fs::temp_directory_path() / ("skyroll-e2e-names-" + std::to_string(getpid()) + "-" +
                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir_);
-        fs::create_directories(dir_);
+        fs::create_directories(dir_ / "content" / "Scenes");
+        const fs::path content = fs::path(SKYROLL_SOURCE_DIR) / "content";
+        fs::copy_file(content / "Scenes" / "NamesPreview.json",
+                      dir_ / "content" / "Scenes" / "NamesPreview.json");
+        std::ifstream in(content / "ProjectSettings.json");
+        auto settings = nlohmann::json::parse(in);
+        settings["scenes"] = {"Scenes/NamesPreview"};
+        std::ofstream(dir_ / "content" / "ProjectSettings.json") << settings.dump(2);
     }
     void TearDown() override { fs::remove_all(dir_); }
 
     // One run of the test scene; its preview as the dump shows it.
     Preview Run(const std::string& seed, const std::string& tag) {
         const fs::path dump = dir_ / (tag + ".json");
-        const std::string cmd = std::string(SKYROLL_BIN) + " --headless --frames 3 --scene " +
-                                std::to_string(kNamesScene) + " --seed " + seed + " --data-dir " +
+        const std::string cmd = std::string(SKYROLL_BIN) + " --headless --frames 3 --content " +
+                                (dir_ / "content").string() + " --seed " + seed + " --data-dir " +
                                 (dir_ / tag).string() + " --dump " + dump.string() + " 2>&1";
         FILE* p = popen(cmd.c_str(), "r");
         std::string out;
