@@ -19,10 +19,10 @@ void FantasyNameGenerator::RegisterType() {
 }
 
 FantasyNameGenerator::FantasyNameGenerator() {
-    m_definitions.Add("Dwarf (Deepstone)", std::make_shared<Names::DwarfDeepstoneNameGenerator>());
-    m_definitions.Add("Elf", std::make_shared<Names::ElfNameGenerator>());
-    m_definitions.Add("Human", std::make_shared<Names::HumanNameGenerator>());
-    m_definitions.Add("Orc", std::make_shared<Names::OrcNameGenerator>());
+    m_definitions.Add("Dwarf (Deepstone)", std::make_unique<Names::DwarfDeepstoneNameGenerator>());
+    m_definitions.Add("Elf", std::make_unique<Names::ElfNameGenerator>());
+    m_definitions.Add("Human", std::make_unique<Names::HumanNameGenerator>());
+    m_definitions.Add("Orc", std::make_unique<Names::OrcNameGenerator>());
 }
 
 void FantasyNameGenerator::Start() {
