@@ -2,6 +2,7 @@
 // banana set-up will, and the sample for one name of each kind; the dump shows them. The scene is
 // packaged but not in the game's build list, so the run gets a content folder whose build list is
 // that one scene, with the game's own project settings otherwise.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -9,7 +10,6 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -75,20 +75,19 @@ TEST_F(NamesRun, OneSeedGivesTheSameFiveNamesAnotherSeedOthers) {
     const Preview other = Run("54321", "c");
 
     ASSERT_EQ(first.names.size(), 5u);
-    const std::regex shape("[A-Z][a-z]* [A-Z][a-z]+");
-    for (const std::string& name : first.names) EXPECT_TRUE(std::regex_match(name, shape)) << name;
+    const char* const shape = "[A-Z][a-z]* [A-Z][a-z]+";
+    for (const std::string& name : first.names) EXPECT_THAT(name, ::testing::MatchesRegex(shape)) << name;
     EXPECT_EQ(first.names, again.names);
     EXPECT_EQ(first.sampleTexts, again.sampleTexts);
     EXPECT_NE(first.names, other.names);
 
     ASSERT_EQ(first.sampleTexts.size(), 4u);
-    EXPECT_TRUE(std::regex_match(first.sampleTexts[0], std::regex("Dwarf \\(Deepstone\\): [a-z]+ [a-z]+")))
+    EXPECT_THAT(first.sampleTexts[0], ::testing::MatchesRegex("Dwarf \\(Deepstone\\): [a-z]+ [a-z]+"))
         << first.sampleTexts[0];
-    EXPECT_TRUE(std::regex_match(first.sampleTexts[1], std::regex("Elf: [a-z]+ [a-z]+")))
-        << first.sampleTexts[1];
-    EXPECT_TRUE(std::regex_match(first.sampleTexts[2], std::regex("Human: [a-z]+ [a-z]+")))
+    EXPECT_THAT(first.sampleTexts[1], ::testing::MatchesRegex("Elf: [a-z]+ [a-z]+")) << first.sampleTexts[1];
+    EXPECT_THAT(first.sampleTexts[2], ::testing::MatchesRegex("Human: [a-z]+ [a-z]+"))
         << first.sampleTexts[2];
-    EXPECT_TRUE(std::regex_match(first.sampleTexts[3], std::regex("Orc: [a-z]+ gr[oa]-[a-z]+")))
+    EXPECT_THAT(first.sampleTexts[3], ::testing::MatchesRegex("Orc: [a-z]+ gr[oa]-[a-z]+"))
         << first.sampleTexts[3];
 }
 

@@ -1,8 +1,8 @@
 // The dwarf, elf and orc definitions and the sample component that shows them.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -66,7 +66,7 @@ TEST_F(FurtherDefinitionsTest, PartsHoldTheirListsModesAndLimits) {
         {"orc surname prefix", OrcNames::SurnamePrefix(), {{"Male", 1}, {"Female", 1}}, Mode::Item, 10},
         {"orc surname", OrcNames::Surname(), {{"Neutral", 314}}, Mode::Item, 10},
     };
-    const std::regex letters("[a-z]+");
+    const char* const letters = "[a-z]+";
     for (const Case& c : cases) {
         ASSERT_EQ(c.part.source().Count(), c.lists.size()) << c.what;
         for (std::size_t i = 0; i < c.lists.size(); ++i) {
@@ -76,7 +76,7 @@ TEST_F(FurtherDefinitionsTest, PartsHoldTheirListsModesAndLimits) {
             EXPECT_TRUE(std::is_sorted(words.begin(), words.end())) << c.what;
             EXPECT_EQ(std::adjacent_find(words.begin(), words.end()), words.end()) << c.what;
             for (const std::string& w : words)
-                EXPECT_TRUE(std::regex_match(w, letters)) << c.what << ": " << w;
+                EXPECT_THAT(w, ::testing::MatchesRegex(letters)) << c.what << ": " << w;
         }
         EXPECT_EQ(c.part.mode(), c.mode) << c.what;
         EXPECT_EQ(c.part.maxLength(), c.maxLength) << c.what;
@@ -109,12 +109,12 @@ TEST_F(FurtherDefinitionsTest, NamesHaveTheirDefinitionsPatterns) {
         const char* name;
         std::size_t entries;
         const char* pattern;
-        std::regex shape;
+        const char* shape;
     };
     const Case cases[] = {
-        {dwarf, "Dwarf (Deepstone)", 2, "{0} {1}{2}", std::regex("[a-z]+ [a-z]+")},
-        {elf, "Elf", 2, "{0}{1} {2}", std::regex("[a-z]+ [a-z]+")},
-        {orc, "Orc", 1, "{0} {1}-{2}", std::regex("[a-z]+ gr[oa]-[a-z]+")},
+        {dwarf, "Dwarf (Deepstone)", 2, "{0} {1}{2}", "[a-z]+ [a-z]+"},
+        {elf, "Elf", 2, "{0}{1} {2}", "[a-z]+ [a-z]+"},
+        {orc, "Orc", 1, "{0} {1}-{2}", "[a-z]+ gr[oa]-[a-z]+"},
     };
     auto random = std::make_shared<EngineRandom>(2024);
     for (const Case& c : cases) {
@@ -127,7 +127,7 @@ TEST_F(FurtherDefinitionsTest, NamesHaveTheirDefinitionsPatterns) {
             EXPECT_EQ(entry.Item1(), c.pattern);
         for (int i = 0; i < 200; ++i) {
             const std::string name = c.definition.Generate(random);
-            EXPECT_TRUE(std::regex_match(name, c.shape)) << c.name << ": " << name;
+            EXPECT_THAT(name, ::testing::MatchesRegex(c.shape)) << c.name << ": " << name;
         }
     }
 }
@@ -156,15 +156,15 @@ TEST_F(SampleTest, ShowsTheLabelAndANameInStoredCase) {
     engine::math::Random::Seed(11);
     auto sample = MakeSample();
     clock_.Frame();  // Start: the random source
-    const std::pair<const char*, std::regex> cases[] = {
-        {"Dwarf (Deepstone)", std::regex("Dwarf \\(Deepstone\\): [a-z]+ [a-z]+")},
-        {"Elf", std::regex("Elf: [a-z]+ [a-z]+")},
-        {"Human", std::regex("Human: [a-z]+ [a-z]+")},
-        {"Orc", std::regex("Orc: [a-z]+ gr[oa]-[a-z]+")},
+    const std::pair<const char*, const char*> cases[] = {
+        {"Dwarf (Deepstone)", "Dwarf \\(Deepstone\\): [a-z]+ [a-z]+"},
+        {"Elf", "Elf: [a-z]+ [a-z]+"},
+        {"Human", "Human: [a-z]+ [a-z]+"},
+        {"Orc", "Orc: [a-z]+ gr[oa]-[a-z]+"},
     };
     for (const auto& [label, shape] : cases) {
         sample->GenerateName(label);
-        EXPECT_TRUE(std::regex_match(sample->text, shape)) << sample->text;
+        EXPECT_THAT(sample->text, ::testing::MatchesRegex(shape)) << sample->text;
     }
 }
 

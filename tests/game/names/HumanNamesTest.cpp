@@ -1,8 +1,8 @@
 // The human definition, its stored word lists and the facade the game asks for names.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -60,7 +60,7 @@ TEST_F(HumanNamesTest, TheFourListsAreStoredSortedDistinctAndLowerCaseAToZ) {
         {HumanNames::SurnamePrefix(), "Neutral", 215, 3, 9, "alpen", "young"},
         {HumanNames::SurnameSuffix(), "Neutral", 216, 3, 8, "arm", "wound"},
     };
-    const std::regex letters("[a-z]+");
+    const char* const letters = "[a-z]+";
     for (const Case& c : cases) {
         const Strings& list = List(c.part, c.key);
         ASSERT_EQ(list.size(), c.count) << c.key;
@@ -69,7 +69,7 @@ TEST_F(HumanNamesTest, TheFourListsAreStoredSortedDistinctAndLowerCaseAToZ) {
         EXPECT_TRUE(std::is_sorted(list.begin(), list.end())) << c.key;
         EXPECT_EQ(std::adjacent_find(list.begin(), list.end()), list.end()) << c.key << " holds a word twice";
         for (const std::string& w : list) {
-            EXPECT_TRUE(std::regex_match(w, letters)) << w;
+            EXPECT_THAT(w, ::testing::MatchesRegex(letters)) << w;
             EXPECT_GE(w.size(), c.shortest) << w;
             EXPECT_LE(w.size(), c.longest) << w;
         }
@@ -217,10 +217,10 @@ TEST_F(NameFacadeTest, TitleCasingFollowsTheCurrentCulture) {
 
 TEST_F(NameFacadeTest, NamesHaveOneSpaceAndTwoCapitals) {
     NameGenerator::Instance()->Init(std::make_shared<EngineRandom>(42));
-    const std::regex shape("[A-Z][a-z]* [A-Z][a-z]+");
+    const char* const shape = "[A-Z][a-z]* [A-Z][a-z]+";
     for (int i = 0; i < 300; ++i) {
         const std::string name = NameGenerator::Instance()->GenerateName();
-        EXPECT_TRUE(std::regex_match(name, shape)) << name;
+        EXPECT_THAT(name, ::testing::MatchesRegex(shape)) << name;
     }
 }
 
