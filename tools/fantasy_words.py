@@ -139,27 +139,27 @@ def pleasant(word):
     return True
 
 
-def make_word(rng, spec):
-    syllables = spec["syllables"][0] + rng.below(spec["syllables"][1] - spec["syllables"][0] + 1)
-    word = rng.pick(spec["onsets"]) + rng.pick(spec["nuclei"])
+def make_word(rng, rules):
+    syllables = rules["syllables"][0] + rng.below(rules["syllables"][1] - rules["syllables"][0] + 1)
+    word = rng.pick(rules["onsets"]) + rng.pick(rules["nuclei"])
     for _ in range(syllables - 1):
-        word += rng.pick(spec["medials"]) + rng.pick(spec["nuclei"])
-    return word + rng.pick(spec["codas"])
+        word += rng.pick(rules["medials"]) + rng.pick(rules["nuclei"])
+    return word + rng.pick(rules["codas"])
 
 
-def make_list(spec):
-    rng = SplitMix64(SEED ^ fnv1a(spec["name"]))
-    low, high = spec["length"]
+def make_list(rules):
+    rng = SplitMix64(SEED ^ fnv1a(rules["name"]))
+    low, high = rules["length"]
     words = set()
     tries = 0
-    while len(words) < spec["count"]:
+    while len(words) < rules["count"]:
         tries += 1
         if tries > 1_000_000:
-            sys.exit(f"{spec['name']}: the inventory cannot make {spec['count']} distinct words")
-        word = make_word(rng, spec)
+            sys.exit(f"{rules['name']}: the inventory cannot make {rules['count']} distinct words")
+        word = make_word(rng, rules)
         if not (low <= len(word) <= high and re.fullmatch("[a-z]+", word) and pleasant(word)):
             continue
-        if not (obeys(word, spec.get("first"), word[0]) and obeys(word, spec.get("last"), word[-1])):
+        if not (obeys(word, rules.get("first"), word[0]) and obeys(word, rules.get("last"), word[-1])):
             continue
         words.add(word)
     return sorted(words)
@@ -177,9 +177,9 @@ def render():
         "namespace game::RandomGenerator::Scripts::FantasyNameGenerators::generated {",
         "",
     ]
-    for spec in LISTS:
-        words = make_list(spec)
-        out.append(f"inline constexpr std::array<std::string_view, {len(words)}> {spec['name']} = {{")
+    for rules in LISTS:
+        words = make_list(rules)
+        out.append(f"inline constexpr std::array<std::string_view, {len(words)}> {rules['name']} = {{")
         line = "   "
         for word in words:
             piece = f' "{word}",'
