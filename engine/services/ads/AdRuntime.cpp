@@ -70,8 +70,8 @@ void AdRuntime::At(Nanos due, std::function<void()> fn) {
 void AdRuntime::Play(const UnitBehaviour& unit, Showing showing) {
     Nanos opens = DueIn(0);
     if (showing_ || unit.outcome == ShowOutcome::Failed) {
-        AdError error = showing_ ? AdError{6, "AlreadyShowing", "Another full-screen ad is showing."}
-                                 : unit.showError;
+        AdError error =
+            showing_ ? AdError{6, "AlreadyShowing", "Another full-screen ad is showing."} : unit.showError;
         At(opens, [failed = std::move(showing.failed), error] { failed(error); });
         return;
     }

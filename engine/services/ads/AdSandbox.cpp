@@ -20,7 +20,8 @@ class Reader {
   public:
     Reader(const Json& node, std::string path, const std::string& origin)
         : node_(node), path_(std::move(path)), origin_(origin) {
-        if (!node_.is_object()) Fail(path_.empty() ? "the sandbox must be a JSON object" : "must be an object");
+        if (!node_.is_object())
+            Fail(path_.empty() ? "the sandbox must be a JSON object" : "must be an object");
     }
     ~Reader() = default;
 
@@ -81,7 +82,8 @@ class Reader {
         throw AdSandboxError(origin_ + ": sandbox member '" + Join(name) + "' " + what);
     }
     [[noreturn]] void Fail(const std::string& what) const {
-        throw AdSandboxError(origin_ + ": " + (path_.empty() ? what : "sandbox member '" + path_ + "' " + what));
+        throw AdSandboxError(origin_ + ": " +
+                             (path_.empty() ? what : "sandbox member '" + path_ + "' " + what));
     }
     std::string Join(const std::string& name) const { return path_.empty() ? name : path_ + "." + name; }
     const Json& node() const { return node_; }
@@ -248,7 +250,8 @@ AdSandbox AdSandbox::Parse(const std::string& text, const std::string& origin) {
 
 AdSandbox AdSandbox::Load(const std::string& path) {
     std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) throw AdSandboxError(path + ": the sandbox file is a folder");
+    if (std::filesystem::is_directory(path, ec))
+        throw AdSandboxError(path + ": the sandbox file is a folder");
     std::ifstream in(path, std::ios::binary);
     if (!in) throw AdSandboxError(path + ": cannot open the sandbox file");
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

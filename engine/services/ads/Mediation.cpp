@@ -224,7 +224,8 @@ void MediationBanners::StartLoad(const std::string& unitId, uint64_t serial) {
             bool isAdaptive = adaptive != b->extras.end() && adaptive->second == "true";
             nlohmann::ordered_json j = Happened("loaded", info);
             WithInfo(j, info);
-            j["height"] = isAdaptive ? AdSize::AnchoredAdaptive(AdSize::kFullWidth).height : AdSize::Standard().height;
+            j["height"] =
+                isAdaptive ? AdSize::AnchoredAdaptive(AdSize::kFullWidth).height : AdSize::Standard().height;
             R().Record(std::move(j));
             loaded(unitId, info);
             if (Find(unitId, serial) && b->shown) Impress(unitId);

@@ -43,7 +43,8 @@ class MediationFullScreen {
     // A loaded ad of the unit that has not been shown.
     bool IsReady(const std::string& unitId) const;
     // Shows the unit's ad (used up at once); without one ready it fails to display.
-    void Show(const std::string& unitId, const std::string& placement = "", const std::string& customData = "");
+    void Show(const std::string& unitId, const std::string& placement = "",
+              const std::string& customData = "");
 
     void Reset();
 

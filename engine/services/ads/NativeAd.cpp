@@ -34,7 +34,8 @@ void NativeAdLoader::LoadAd(const AdRequest& request) {
             loader->failedToLoad(*error);
             return;
         }
-        auto ad = std::make_shared<NativeAd>(loader->unitId_, network::Behaviour(loader->unitId_).native, weak);
+        auto ad =
+            std::make_shared<NativeAd>(loader->unitId_, network::Behaviour(loader->unitId_).native, weak);
         nlohmann::ordered_json j = network::Happened("loaded", AdFormat::Native, loader->unitId_);
         j["headline"] = ad->headline();
         j["images"] = ad->images().size();

@@ -126,8 +126,8 @@ State Parse(const std::string& text, const std::string& file) {
             std::string path = "channels[" + std::to_string(i) + "]";
             if (!node.is_object()) root.Fail(path, "must be an object");
             Member m{node, path, file};
-            s.channels.push_back({m.Text("id", true), m.Text("name"), m.Text("description"),
-                                  m.Int("importance", 3, 0)});
+            s.channels.push_back(
+                {m.Text("id", true), m.Text("name"), m.Text("description"), m.Int("importance", 3, 0)});
         }
     }
     if (const auto* scheduled = list("scheduled")) {
@@ -340,8 +340,9 @@ void Notifications::Open(const std::string& dataDir) {
 
     // The game was not running when these fell due: a phone would have shown them then.
     device::Ticks now = device::LocalClock::Now();
-    auto missed = std::stable_partition(s.scheduled.begin(), s.scheduled.end(),
-                                        [&](const ScheduledNotification& n) { return n.notification.fireTime > now; });
+    auto missed =
+        std::stable_partition(s.scheduled.begin(), s.scheduled.end(),
+                              [&](const ScheduledNotification& n) { return n.notification.fireTime > now; });
     if (missed != s.scheduled.end()) {
         for (auto it = missed; it != s.scheduled.end(); ++it) {
             Json j = Happened(kService, "missed");
@@ -368,9 +369,10 @@ void Notifications::Update() {
     }
     if (due.empty()) return;
     Save();
-    std::stable_sort(due.begin(), due.end(), [](const ScheduledNotification& a, const ScheduledNotification& b) {
-        return a.notification.fireTime < b.notification.fireTime;
-    });
+    std::stable_sort(due.begin(), due.end(),
+                     [](const ScheduledNotification& a, const ScheduledNotification& b) {
+                         return a.notification.fireTime < b.notification.fireTime;
+                     });
     for (const ScheduledNotification& n : due) Deliver(n);
 }
 
@@ -389,17 +391,16 @@ std::string FormatLocalTime(device::Ticks ticks) {
     device::Ticks clamped = std::clamp<device::Ticks>(ticks, 0, device::kMaxTicks);
     device::CivilTime c = device::ToCivil(clamped);
     char buf[32];
-    std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d.%03d", c.year, c.month, c.day, c.hour, c.minute,
-                  c.second, c.millisecond);
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d.%03d", c.year, c.month, c.day, c.hour,
+                  c.minute, c.second, c.millisecond);
     return buf;
 }
 
 std::optional<device::Ticks> ParseLocalTime(const std::string& text) {
     device::CivilTime c;
     char tail = 0;
-    if (text.size() != 23 ||
-        std::sscanf(text.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d.%3d%c", &c.year, &c.month, &c.day, &c.hour, &c.minute,
-                    &c.second, &c.millisecond, &tail) != 7)
+    if (text.size() != 23 || std::sscanf(text.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d.%3d%c", &c.year, &c.month,
+                                         &c.day, &c.hour, &c.minute, &c.second, &c.millisecond, &tail) != 7)
         return std::nullopt;
     return device::TryToTicks(c);
 }

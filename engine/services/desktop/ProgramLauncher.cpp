@@ -5,8 +5,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <memory>
 #include <mutex>
@@ -68,7 +68,8 @@ LaunchResult Run(const std::vector<std::string>& argv) {
     }
     result.started = true;
 
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ProgramLauncher::kWaitLimitMs);
+    auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(ProgramLauncher::kWaitLimitMs);
     for (;;) {
         int status = 0;
         pid_t done = waitpid(pid, &status, WNOHANG);

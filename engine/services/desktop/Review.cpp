@@ -29,7 +29,8 @@ std::vector<Pending>& Queue() {
 ReviewHandle Issue(const char* what, int frames, int error, ReviewInfo info) {
     auto task = std::make_shared<ReviewTask>();
     Nanos latency = static_cast<Nanos>(Settings::Current().review.latencyMs) * 1'000'000;
-    Queue().push_back({task, what, Time::frameCount() + frames, Time::realtimeNs() + latency, error, std::move(info)});
+    Queue().push_back(
+        {task, what, Time::frameCount() + frames, Time::realtimeNs() + latency, error, std::move(info)});
     return task;
 }
 

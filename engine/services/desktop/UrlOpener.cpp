@@ -17,7 +17,8 @@ bool openerOn = false;
 bool StartsWithNoCase(const std::string& text, const std::string& prefix) {
     return text.size() >= prefix.size() &&
            std::equal(prefix.begin(), prefix.end(), text.begin(), [](char a, char b) {
-               return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+               return std::tolower(static_cast<unsigned char>(a)) ==
+                      std::tolower(static_cast<unsigned char>(b));
            });
 }
 
@@ -53,7 +54,8 @@ bool HasHost(const std::string& address, size_t schemeLength) {
 }  // namespace
 
 bool UrlOpener::IsAccepted(const std::string& address) {
-    if (std::any_of(address.begin(), address.end(), [](char c) { return IsControl(static_cast<unsigned char>(c)); }))
+    if (std::any_of(address.begin(), address.end(),
+                    [](char c) { return IsControl(static_cast<unsigned char>(c)); }))
         return false;
     if (StartsWithNoCase(address, "https://")) return HasHost(address, 8);
     if (StartsWithNoCase(address, "http://")) return HasHost(address, 7);
@@ -77,7 +79,8 @@ bool UrlOpener::Open(const std::string& address) {
     call["started"] = accepted && openerOn;
     Desktop::record().Append(std::move(call));
     if (!accepted) {
-        log::Warn("Refused to open the address {} (only http, https and store pages are opened)", ForLog(address));
+        log::Warn("Refused to open the address {} (only http, https and store pages are opened)",
+                  ForLog(address));
         return false;
     }
     log::Info("Opening {}", ForLog(address));

@@ -16,7 +16,9 @@ namespace services_test {
 
 struct Trace {
     std::vector<std::string> lines;
-    void Add(const std::string& what) { lines.push_back(std::to_string(engine::Time::frameCount()) + " " + what); }
+    void Add(const std::string& what) {
+        lines.push_back(std::to_string(engine::Time::frameCount()) + " " + what);
+    }
 };
 
 class PauseProbe : public engine::Behaviour {
@@ -33,7 +35,8 @@ class AdsTest : public ServicesTest {
     }
     void HearPause() { engine::GameObject::Create("probe")->AddComponent<PauseProbe>()->trace = &trace_; }
     void StartMediation() {
-        engine::services::ads::Mediation::SetSdkKey(engine::services::Settings::Current().ads.mediationSdkKey);
+        engine::services::ads::Mediation::SetSdkKey(
+            engine::services::Settings::Current().ads.mediationSdkKey);
         engine::services::ads::Mediation::Initialize();
         ASSERT_TRUE(StepUntil([] { return engine::services::ads::Mediation::isInitialized(); }, 400));
     }

@@ -76,7 +76,9 @@ TEST_P(MediationShowTest, LoadsShowsAndEndsOnTheFramesTheLatenciesGive) {
 
     MediationFullScreen& ads = FormatOf(c.format);
     const std::string unit = "00000000000000c1";
-    ads.loaded.Subscribe([&](const std::string& u, const AdInfo& i) { trace_.Add("loaded " + u + " " + FormatName(i.format)); });
+    ads.loaded.Subscribe([&](const std::string& u, const AdInfo& i) {
+        trace_.Add("loaded " + u + " " + FormatName(i.format));
+    });
     ads.displayed.Subscribe([&](const std::string&, const AdInfo&) { trace_.Add("displayed"); });
     ads.revenuePaid.Subscribe([&](const std::string&, const AdInfo&) { trace_.Add("revenuePaid"); });
     ads.displayFailed.Subscribe(
@@ -99,20 +101,25 @@ TEST_P(MediationShowTest, LoadsShowsAndEndsOnTheFramesTheLatenciesGive) {
 
 INSTANTIATE_TEST_SUITE_P(
     Outcomes, MediationShowTest,
-    ::testing::Values(
-        ShowCase{AdFormat::Interstitial, "completed",
-                 {"14 pause", "14 displayed", "14 revenuePaid", "94 resume", "94 hidden"}},
-        ShowCase{AdFormat::Interstitial, "closed",
-                 {"14 pause", "14 displayed", "14 revenuePaid", "94 resume", "94 hidden"}},
-        ShowCase{AdFormat::Interstitial, "failed", {"14 displayFailed DisplayFailed"}},
-        ShowCase{AdFormat::Rewarded, "completed",
-                 {"14 pause", "14 displayed", "14 revenuePaid", "94 reward coins", "94 resume", "94 hidden"}},
-        ShowCase{AdFormat::Rewarded, "closed",
-                 {"14 pause", "14 displayed", "14 revenuePaid", "94 resume", "94 hidden"}},
-        ShowCase{AdFormat::Rewarded, "failed", {"14 displayFailed DisplayFailed"}},
-        ShowCase{AdFormat::AppOpen, "completed",
-                 {"14 pause", "14 displayed", "14 revenuePaid", "94 resume", "94 hidden"}},
-        ShowCase{AdFormat::AppOpen, "failed", {"14 displayFailed DisplayFailed"}}),
+    ::testing::Values(ShowCase{AdFormat::Interstitial,
+                               "completed",
+                               {"14 pause", "14 displayed", "14 revenuePaid", "94 resume", "94 hidden"}},
+                      ShowCase{AdFormat::Interstitial,
+                               "closed",
+                               {"14 pause", "14 displayed", "14 revenuePaid", "94 resume", "94 hidden"}},
+                      ShowCase{AdFormat::Interstitial, "failed", {"14 displayFailed DisplayFailed"}},
+                      ShowCase{AdFormat::Rewarded,
+                               "completed",
+                               {"14 pause", "14 displayed", "14 revenuePaid", "94 reward coins", "94 resume",
+                                "94 hidden"}},
+                      ShowCase{AdFormat::Rewarded,
+                               "closed",
+                               {"14 pause", "14 displayed", "14 revenuePaid", "94 resume", "94 hidden"}},
+                      ShowCase{AdFormat::Rewarded, "failed", {"14 displayFailed DisplayFailed"}},
+                      ShowCase{AdFormat::AppOpen,
+                               "completed",
+                               {"14 pause", "14 displayed", "14 revenuePaid", "94 resume", "94 hidden"}},
+                      ShowCase{AdFormat::AppOpen, "failed", {"14 displayFailed DisplayFailed"}}),
     CaseName);
 
 class NetworkShowTest : public AdsTest, public ::testing::WithParamInterface<ShowCase> {};
@@ -164,7 +171,9 @@ TEST_P(NetworkShowTest, LoadsShowsAndEndsOnTheFramesTheLatenciesGive) {
     EXPECT_THAT(ad.responseInfo(), Not(HasSubstr(unit)));
     ad.fullScreenContentOpened.Subscribe([&] { trace_.Add("opened"); });
     ad.impressionRecorded.Subscribe([&] { trace_.Add("impression"); });
-    ad.paid.Subscribe([&](const AdValue& v) { trace_.Add("paid " + std::to_string(v.valueMicros) + " " + v.currencyCode); });
+    ad.paid.Subscribe([&](const AdValue& v) {
+        trace_.Add("paid " + std::to_string(v.valueMicros) + " " + v.currencyCode);
+    });
     ad.fullScreenContentFailed.Subscribe([&](const AdError& e) { trace_.Add("failed " + e.name); });
     ad.fullScreenContentClosed.Subscribe([&] { trace_.Add("closed"); });
 
@@ -187,16 +196,20 @@ TEST_P(NetworkShowTest, LoadsShowsAndEndsOnTheFramesTheLatenciesGive) {
 INSTANTIATE_TEST_SUITE_P(
     Outcomes, NetworkShowTest,
     ::testing::Values(
-        ShowCase{AdFormat::Interstitial, "completed",
+        ShowCase{AdFormat::Interstitial,
+                 "completed",
                  {"14 pause", "14 opened", "14 impression", "14 paid 4000 USD", "94 resume", "94 closed"}},
         ShowCase{AdFormat::Interstitial, "failed", {"14 failed DisplayFailed"}},
-        ShowCase{AdFormat::Rewarded, "completed",
-                 {"14 pause", "14 opened", "14 impression", "14 paid 4000 USD", "94 reward coins", "94 resume",
-                  "94 closed"}},
-        ShowCase{AdFormat::Rewarded, "closed",
+        ShowCase{AdFormat::Rewarded,
+                 "completed",
+                 {"14 pause", "14 opened", "14 impression", "14 paid 4000 USD", "94 reward coins",
+                  "94 resume", "94 closed"}},
+        ShowCase{AdFormat::Rewarded,
+                 "closed",
                  {"14 pause", "14 opened", "14 impression", "14 paid 4000 USD", "94 resume", "94 closed"}},
         ShowCase{AdFormat::Rewarded, "failed", {"14 failed DisplayFailed"}},
-        ShowCase{AdFormat::AppOpen, "closed",
+        ShowCase{AdFormat::AppOpen,
+                 "closed",
                  {"14 pause", "14 opened", "14 impression", "14 paid 4000 USD", "94 resume", "94 closed"}}),
     CaseName);
 
@@ -210,14 +223,16 @@ TEST_F(AdsTest, FailedLoadsHandTheGameTheErrorNameAndText) {
     Frame();
 
     std::vector<std::string> failures;
-    Mediation::interstitial().loadFailed.Subscribe(
-        [&](const std::string&, const AdError& e) { failures.push_back("mediation " + e.name + ": " + e.message); });
+    Mediation::interstitial().loadFailed.Subscribe([&](const std::string&, const AdError& e) {
+        failures.push_back("mediation " + e.name + ": " + e.message);
+    });
     auto loadNetwork = [&](const std::string& unit) {
         InterstitialAd::Load(unit, AdRequest{},
-                             InterstitialAd::Loaded::Unbound([&](std::shared_ptr<InterstitialAd> ad, std::optional<AdError> e) {
-                                 EXPECT_EQ(ad, nullptr);
-                                 failures.push_back("network " + e->name + ": " + e->message);
-                             }));
+                             InterstitialAd::Loaded::Unbound(
+                                 [&](std::shared_ptr<InterstitialAd> ad, std::optional<AdError> e) {
+                                     EXPECT_EQ(ad, nullptr);
+                                     failures.push_back("network " + e->name + ": " + e->message);
+                                 }));
     };
 
     Mediation::interstitial().Load("00000000000000f1");  // before initialisation
@@ -266,12 +281,13 @@ TEST_F(AdsTest, RevenueEventsCarryValueCurrencyNetworkUnitAndPlacement) {
 
     std::optional<AdValue> value;
     std::shared_ptr<InterstitialAd> held;
-    InterstitialAd::Load("ca-app-pub-0000000000000000/0000000007", AdRequest{},
-                         InterstitialAd::Loaded::Unbound([&](std::shared_ptr<InterstitialAd> ad, std::optional<AdError>) {
-                             held = ad;
-                             ad->paid.Subscribe([&](const AdValue& v) { value = v; });
-                             ad->Show();
-                         }));
+    InterstitialAd::Load(
+        "ca-app-pub-0000000000000000/0000000007", AdRequest{},
+        InterstitialAd::Loaded::Unbound([&](std::shared_ptr<InterstitialAd> ad, std::optional<AdError>) {
+            held = ad;
+            ad->paid.Subscribe([&](const AdValue& v) { value = v; });
+            ad->Show();
+        }));
     ASSERT_TRUE(StepUntil([&] { return value.has_value(); }));
     EXPECT_EQ(value->valueMicros, 2500);
     EXPECT_EQ(value->currencyCode, "EUR");
@@ -331,9 +347,10 @@ TEST_F(AdsTest, BannersRecordTheirExtrasAndAdaptiveSizeAndPayOnlyWhileShown) {
     Frames(130);  // loaded next frame, expanded 40 frames later, collapsed 80 after that
     view->Destroy();
     view->Destroy();
-    EXPECT_THAT(trace_.lines, ElementsAreArray({std::to_string(start + 1) + " loaded", std::to_string(start + 1) + " paid",
-                                                std::to_string(start + 41) + " expanded",
-                                                std::to_string(start + 121) + " collapsed"}));
+    EXPECT_THAT(trace_.lines,
+                ElementsAreArray({std::to_string(start + 1) + " loaded", std::to_string(start + 1) + " paid",
+                                  std::to_string(start + 41) + " expanded",
+                                  std::to_string(start + 121) + " collapsed"}));
 
     std::vector<nlohmann::json> extras;
     for (const auto& j : Journal()) {
@@ -363,7 +380,8 @@ TEST_F(AdsTest, FullScreenAdsShowOneAtATimeAndPauseTheAppOnlyWhenSetSo) {
     std::vector<std::string> heard;
     Mediation::interstitial().displayFailed.Subscribe(
         [&](const std::string&, const AdError& e, const AdInfo&) { heard.push_back("failed " + e.name); });
-    Mediation::rewarded().hidden.Subscribe([&](const std::string&, const AdInfo&) { heard.push_back("hidden"); });
+    Mediation::rewarded().hidden.Subscribe(
+        [&](const std::string&, const AdInfo&) { heard.push_back("hidden"); });
     Mediation::interstitial().Load("i");
     Mediation::rewarded().Load("r");
     Frame();
@@ -418,7 +436,8 @@ TEST_F(AdsTest, NativeAdsCarryTheirAssetsAndCountTheImpressionAtRegistration) {
     std::vector<std::string> parts;
     for (const auto& j : Journal())
         if (j.value("call", "") == "registerObject")
-            parts.push_back(j["part"].get<std::string>() + ":" + j["objects"].dump() + ":" + j["registered"].dump());
+            parts.push_back(j["part"].get<std::string>() + ":" + j["objects"].dump() + ":" +
+                            j["registered"].dump());
     EXPECT_THAT(parts, ElementsAreArray({R"(headline:["Headline"]:true)", R"(images:["Image"]:true)",
                                          R"(icon:[]:false)", R"(body:["Headline"]:false)"}));
 }
@@ -484,7 +503,8 @@ TEST_F(AdsTest, ServicesThatNeverInitialiseRaiseNothing) {
     Mediation::sdkInitialized().Subscribe([&](const SdkConfiguration&) { heard = true; });
     Mediation::SetSdkKey("key");
     Mediation::Initialize();
-    AdNetwork::Initialize(ActionOf<const InitializationStatus&>::Unbound([&](const InitializationStatus&) { heard = true; }));
+    AdNetwork::Initialize(
+        ActionOf<const InitializationStatus&>::Unbound([&](const InitializationStatus&) { heard = true; }));
     Frames(200);
     EXPECT_FALSE(heard);
     EXPECT_FALSE(Mediation::isInitialized());
@@ -511,7 +531,8 @@ TEST_F(AdsTest, SandboxErrorsNameTheFileAndMemberButNeverTheUnit) {
         {R"({"mediation": {"units": {"a": {}, "secret-unit": {"outcome": "skipped"}}}})",
          "'mediation.units #2.outcome' must be \"completed\", \"closed\" or \"failed\""},
         {R"({"mediation": {"consentGeography": "eu"}})", "'mediation.consentGeography' must be"},
-        {R"({"network": {"default": {"loadLatencyMs": 1.5}}})", "'network.default.loadLatencyMs' must be an integer"},
+        {R"({"network": {"default": {"loadLatencyMs": 1.5}}})",
+         "'network.default.loadLatencyMs' must be an integer"},
         {R"({"network": {"default": {"native": {"images": [{"width": 10}]}}}})",
          "'network.default.native.images[0]' needs a width and a height"},
     };
@@ -544,7 +565,8 @@ TEST_F(AdsTest, ABadSandboxFileIsLoggedAndTheBuiltInBehaviourServes) {
     WriteSandbox(R"({"mediation": {"default": {"fill": 0}}})");
     log::Capture capture;
     OpenDataDir();
-    EXPECT_TRUE(capture.ContainsSubstring(File("ads_sandbox.json") + ": sandbox member 'mediation.default.fill'"));
+    EXPECT_TRUE(
+        capture.ContainsSubstring(File("ads_sandbox.json") + ": sandbox member 'mediation.default.fill'"));
     Frame();
     StartMediation();
     Mediation::interstitial().Load("u");
@@ -573,7 +595,8 @@ TEST_F(AdsTest, UnitIdsAndTheKeyNeverReachTheLog) {
     Mediation::rewarded().Show("00000000000000d2");
     Mediation::rewarded().Show("00000000000000d1");
     InterstitialAd::Load("ca-app-pub-1111111111111111/2222222222", AdRequest{}, nullptr);
-    auto view = BannerView::Create("ca-app-pub-1111111111111111/2222222222", AdSize::Standard(), AdPosition::Top);
+    auto view =
+        BannerView::Create("ca-app-pub-1111111111111111/2222222222", AdSize::Standard(), AdPosition::Top);
     view->LoadAd(AdRequest{});
     Frames(500);
 
@@ -597,12 +620,13 @@ TEST_F(AdsTest, TheJournalAndTheDumpHoldEveryCallAndEventInOrder) {
     std::vector<std::string> seen;
     auto journal = Journal();
     for (const auto& j : journal)
-        seen.push_back(j["service"].get<std::string>() + " " +
-                       (j.contains("call") ? "call " + j["call"].get<std::string>() : j["event"].get<std::string>()));
-    EXPECT_THAT(seen, ElementsAreArray({"mediation call setSdkKey", "mediation call initialize", "mediation initialized",
-                                        "mediation call load", "mediation loaded", "mediation call show", "app pause",
-                                        "mediation displayed", "mediation revenuePaid", "app resume",
-                                        "mediation hidden"}));
+        seen.push_back(
+            j["service"].get<std::string>() + " " +
+            (j.contains("call") ? "call " + j["call"].get<std::string>() : j["event"].get<std::string>()));
+    EXPECT_THAT(seen, ElementsAreArray({"mediation call setSdkKey", "mediation call initialize",
+                                        "mediation initialized", "mediation call load", "mediation loaded",
+                                        "mediation call show", "app pause", "mediation displayed",
+                                        "mediation revenuePaid", "app resume", "mediation hidden"}));
     for (size_t i = 0; i < journal.size(); ++i) EXPECT_EQ(journal[i]["seq"], i);
 
     nlohmann::ordered_json dump = Services::Dump();

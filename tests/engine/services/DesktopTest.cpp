@@ -113,7 +113,8 @@ TEST_F(DesktopTest, TheScheduleIsKeptAcrossARestartAndCancelledWhole) {
     EXPECT_EQ(Notifications::Schedule(At(device::AddDays(base, static_cast<double>(0.167f)), "noon", "d0"),
                                       "default_channel"),
               1);
-    EXPECT_EQ(Notifications::Schedule(At(device::AddDays(base, 0.5), "evening", "d0-1"), "default_channel"), 2);
+    EXPECT_EQ(Notifications::Schedule(At(device::AddDays(base, 0.5), "evening", "d0-1"), "default_channel"),
+              2);
     EXPECT_EQ(Notifications::Schedule(At(base + 1, "elsewhere", "x"), "no_such_channel"), -1);
     EXPECT_FALSE(std::filesystem::exists(File("notifications.json.tmp")));
 
@@ -168,7 +169,8 @@ TEST_F(DesktopTest, ADueNotificationIsShownThroughNotifySendWithEveryTextAsOneAr
 
     auto records = Records("notifications");
     std::vector<std::string> seen;
-    for (auto& j : records) seen.push_back(j.contains("call") ? j["call"].get<std::string>() : j["event"].get<std::string>());
+    for (auto& j : records)
+        seen.push_back(j.contains("call") ? j["call"].get<std::string>() : j["event"].get<std::string>());
     EXPECT_THAT(seen, ElementsAreArray({"requestPermission", "permissionAnswered", "requestPermission",
                                         "registerChannel", "schedule", "deliver", "delivered"}));
     EXPECT_EQ(records[2]["alreadyGranted"], true);
@@ -230,10 +232,12 @@ TEST_F(DesktopTest, ABadScheduleFileIsAnErrorNamingTheFileAndIsKeptAside) {
         {"{ not json", "not valid JSON"},
         {"[]", "must be a JSON object"},
         {R"({"scheduled": {}})", "'scheduled' must be a list"},
-        {R"({"scheduled": [{"id": 1, "channel": "c", "fireTime": "tomorrow"}]})", "'scheduled[0].fireTime' must be"},
+        {R"({"scheduled": [{"id": 1, "channel": "c", "fireTime": "tomorrow"}]})",
+         "'scheduled[0].fireTime' must be"},
         {R"({"scheduled": [{"id": "1", "channel": "c", "fireTime": "2024-03-05T08:00:00.000"}]})",
          "'scheduled[0].id' must be a whole number"},
-        {R"({"scheduled": [{"id": 1, "fireTime": "2024-02-30T08:00:00.000"}]})", "'scheduled[0].channel' is missing"},
+        {R"({"scheduled": [{"id": 1, "fireTime": "2024-02-30T08:00:00.000"}]})",
+         "'scheduled[0].channel' is missing"},
         {R"({"permissions": {"p": 1}})", "'permissions.p' must be true or false"},
         {R"({"channels": [{"name": "x"}]})", "'channels[0].id' is missing"},
     };
@@ -300,7 +304,8 @@ TEST_P(ReviewTest, RequestAndLaunchCompleteAfterTheirFramesWithTheirCodes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Codes, ReviewTest,
-                         ::testing::Values(ReviewCase{1, 0, 1, 0}, ReviewCase{3, 0, 5, -2}, ReviewCase{2, -100, 1, 0}));
+                         ::testing::Values(ReviewCase{1, 0, 1, 0}, ReviewCase{3, 0, 5, -2},
+                                           ReviewCase{2, -100, 1, 0}));
 
 // ---- opening addresses
 
