@@ -25,7 +25,6 @@ class AdRuntime {
     void Reset();
 
     const AdSandbox& sandbox() const { return sandbox_; }
-    void SetSandbox(AdSandbox sandbox) { sandbox_ = std::move(sandbox); }
 
     // Appends a record (its members after "seq", "time" and "frame") to the journal.
     void Record(nlohmann::ordered_json body) { record_.Append(std::move(body)); }
@@ -65,7 +64,7 @@ class AdRuntime {
     bool paused_ = false;
 };
 
-// A record's common head: {"service": service, "format": format, "unit": unit} and the rest.
+// A record's head: {"service": service, "call": call} or {"service": service, "event": event}.
 nlohmann::ordered_json CallRecord(const char* service, const char* call);
 nlohmann::ordered_json EventRecord(const char* service, const char* event);
 

@@ -23,7 +23,6 @@ class Reader {
         if (!node_.is_object())
             Fail(path_.empty() ? "the sandbox must be a JSON object" : "must be an object");
     }
-    ~Reader() = default;
 
     // Warns about members no reader asked for.
     void WarnUnknown(std::initializer_list<const char*> known) const {
