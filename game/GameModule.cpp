@@ -1,6 +1,5 @@
 #include "game/GameModule.h"
 
-#include "engine/core/Registry.h"
 #include "game/core/DataConstant.h"
 #include "game/core/DataGameManager.h"
 #include "game/core/DataRandomLevelManager.h"
@@ -9,13 +8,10 @@
 namespace game {
 
 void RegisterComponents() {
-    engine::Registry::Register<RunReporter>("RunReporter");
-    engine::Registry::Register<DataConstant>("DataConstant");
-    engine::Registry::Register<DataGameManager>("DataGameManager")
-        .Field("isTest", &DataGameManager::isTest)
-        .Field("level", &DataGameManager::level)
-        .Method("SetTest", static_cast<void (DataGameManager::*)()>(&DataGameManager::SetTest));
-    engine::Registry::Register<DataRandomLevelManager>("DataRandomLevelManager");
+    RunReporter::RegisterType();
+    DataConstant::RegisterType();
+    DataGameManager::RegisterType();
+    DataRandomLevelManager::RegisterType();
 }
 
 }  // namespace game

@@ -2,7 +2,7 @@
 // The component registry: every component type registers once (explicitly, from its own
 // `static void RegisterType()`, which its module's RegisterComponents calls) with its name, a
 // factory, its methods by name and its reflected fields. The same table serves invokes, routines
-// started by name, button bindings, animation events, templates, tweens of fields and the dump.
+// started by name, button bindings, animation events, templates and the dump.
 //
 //   void Spinner::RegisterType() {
 //       engine::Registry::Register<Spinner>("Spinner")
@@ -107,10 +107,10 @@ struct FieldInfo {
 
     // Calls `use` with the current value: the member itself, or what the getter returned.
     void Read(const Component& c, const std::function<void(const void*)>& use) const { read(c, use); }
-    // Calls `change` with the value to change in place; when it returns true the change is kept: a
-    // property's setter receives the changed copy, a plain member was changed in place and the
-    // type's OnWrite hook runs. A setter's exception passes through (the value is then unchanged as
-    // far as the setter decided). Returns what `change` returned.
+    // Calls `change` with the value to edit in place; it returns whether the edit is complete. A
+    // property edits a copy of the getter's value, handed to the setter only when complete; a plain
+    // member is edited in place, and the type's OnWrite hook runs when complete. A setter's
+    // exception passes through. Returns what `change` returned.
     bool Write(Component& c, const std::function<bool(void*)>& change) const { return write(c, change); }
 
     // Typed forms for callers that know the type; a wrong M throws std::logic_error.
@@ -275,9 +275,13 @@ class TypeBuilder {
   public:
     explicit TypeBuilder(TypeInfo& info) : info_(info) {}
 
+    // The registered base type (registered first when it has a RegisterType and is not yet).
     template <class B>
     TypeBuilder& Base() {
         static_assert(std::is_base_of_v<B, T>);
+        if constexpr (requires { B::RegisterType(); }) {
+            if (!Registry::Of<B>()) B::RegisterType();
+        }
         info_.base = Registry::Of<B>();
         return *this;
     }
