@@ -35,6 +35,9 @@
 #include "game/screens/UIControl.h"
 #include "game/services/AdsControl.h"
 #include "game/services/FirebaseAnalyticsControl.h"
+#include "game/names/FantasyNameGenerator.h"
+#include "game/names/NameGenerator.h"
+#include "game/names/NamePreview.h"
 
 namespace game {
 
@@ -79,6 +82,9 @@ void RegisterComponents() {
     FirebaseAnalyticsControl::RegisterType();
 
     AddRunStateSection();
+    NameGenerator::RegisterType();
+    RandomGenerator::Sample::Scripts::FantasyNameGenerator::RegisterType();
+    NamePreview::RegisterType();
 }
 
 }  // namespace game

@@ -1,8 +1,10 @@
 #pragma once
 // Reports what happened during a run, one line each: the player's touches, keys and app events,
-// and what the run made of them: its state changes, falls and the end of the level; at the end,
-// where the ball stands.
+// the notes that buttons bound to Note send it (kept for the dump, each with its frame), and what
+// the run made of it all: its state changes, falls and, at the end, where the ball stands.
 #include <glm/vec3.hpp>
+#include <string>
+#include <vector>
 
 #include "engine/core/Behaviour.h"
 
@@ -18,6 +20,11 @@ class RunReporter : public engine::Behaviour {
     void OnApplicationPause(bool paused) override;
     void OnApplicationFocus(bool focused) override;
     void OnDestroy() override;
+
+    // Logs and keeps "frame N: what".
+    void Note(const std::string& what);
+
+    std::vector<std::string> notes;
 
   private:
     void OnGameStateChanged();

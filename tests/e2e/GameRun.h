@@ -87,7 +87,7 @@ class GameRunTest : public ::testing::Test {
     void TearDown() override { fs::remove_all(dir_); }
 
     // The game scene played from a script, for `seconds` of game clock, logging debug lines.
-    Run Play(const std::string& script, double seconds, const std::string& name = "run") {
+    e2e::Run Play(const std::string& script, double seconds, const std::string& name = "run") {
         const fs::path file = dir_ / (name + ".txt");
         std::ofstream(file) << script;
         return RunGame("--scene 1 --seed 3 --log-level debug --seconds " + std::to_string(seconds) +
