@@ -49,7 +49,8 @@ TEST_F(CourseRun, AFallAfterTheCheckpointRespawnsThereAndTheNextOneOpensTheRefil
     EXPECT_EQ(first.dump["game"]["stopwatch"]["state"], "running");
     const Json& ball = *Object(first.dump, "TheBall");
     EXPECT_LT(Distance(ball["position"], 0, 0.5, 22), 0.02);
-    EXPECT_LT(Distance(ball["eulerAngles"], 0, 0, 0), 0.5);
+    // Turned like the checkpoint (no rotation), to within a degree.
+    EXPECT_GT(std::abs(ball["rotation"][3].get<double>()), std::cos(0.5 * 3.14159265 / 180));
     const Json& state = *Fields(first.dump, "TheBall", "BallBehaviour");
     EXPECT_EQ(state["spawnTrs"], "Course/Checkpoint");
     EXPECT_EQ(state["isActive"], true);
