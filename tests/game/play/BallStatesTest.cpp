@@ -160,8 +160,13 @@ TEST_F(BallStatesTest, DeathInNormalPlaySpendsALifeOrOpensTheRefill) {
 
     ball_->Refill();
     EXPECT_TRUE(giro->trsBall->gameObject().activeSelf());
+    EXPECT_TRUE(log_.Contains("UIControl.CreateText(Refill)"));
     RunUntil(engine::Time::time() + 0.5f);
     EXPECT_TRUE(ball_->isActive);
+    // The visual dropped in from one unit above and sounded its return.
+    Frames(2);
+    EXPECT_EQ(giro->trsBall->localPosition(), glm::vec3(0.0f));
+    EXPECT_TRUE(log_.Contains("Audio.PlaySoundRespawn()"));
 }
 
 TEST_F(BallStatesTest, DeathInARaceResumesAfterASecondWithoutALife) {
