@@ -126,8 +126,8 @@ uint64_t AudioMixer::journalDropped() {
 }
 
 void AudioMixer::Record(AudioJournalEntry e) {
-    log::Debug("audio: frame {} {} '{}' clip '{}' volume {} pitch {}", e.frame, e.event, e.source, e.clip, e.volume,
-               e.pitch);
+    log::Debug("audio: frame {} {} '{}' clip '{}' volume {} pitch {}", e.frame, e.event, e.source, e.clip,
+               e.volume, e.pitch);
     auto& j = S().journal;
     j.push_back(std::move(e));
     while (j.size() > kJournalSize) {

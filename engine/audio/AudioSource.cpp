@@ -31,8 +31,8 @@ bool Move(Nanos& position, Nanos d, float pitch, Nanos length, bool loop) {
 }  // namespace
 
 void AudioSource::RegisterType() {
-    Registry::Enum<AudioRolloffMode>(
-        "AudioRolloffMode", {{"Logarithmic", AudioRolloffMode::Logarithmic}, {"Linear", AudioRolloffMode::Linear}});
+    Registry::Enum<AudioRolloffMode>("AudioRolloffMode", {{"Logarithmic", AudioRolloffMode::Logarithmic},
+                                                          {"Linear", AudioRolloffMode::Linear}});
     Registry::Register<AudioSource>("AudioSource")
         .Asset("clip", &AudioSource::clipName, &AudioSource::setClipName, "AudioClip")
         .Property("volume", &AudioSource::volume, &AudioSource::setVolume)
@@ -51,7 +51,8 @@ void AudioSource::RegisterType() {
         .Method("Play", &AudioSource::Play)
         .Method("Stop", &AudioSource::Stop)
         .Method("Pause", &AudioSource::Pause)
-        .Method("UnPause", &AudioSource::UnPause);
+        .Method("UnPause", &AudioSource::UnPause)
+        .Method("PlayOneShot", &AudioSource::PlayOneShotByPath);
 }
 
 AudioSource::~AudioSource() {
@@ -174,6 +175,16 @@ void AudioSource::PlayOneShot(std::shared_ptr<const AudioClip> clip, float volum
     oneShots_.push_back(OneShot{std::move(clip), volumeScale, 0, Time::unscaledTimeNs()});
 }
 
+void AudioSource::PlayOneShotByPath(const std::string& path) {
+    std::string error;
+    auto c = Resources::TryLoad<AudioClip>(path, &error);
+    if (!c) {
+        log::Error("AudioSource on '{}': cannot play the clip '{}': {}", gameObject().name, path, error);
+        return;
+    }
+    PlayOneShot(std::move(c));
+}
+
 void AudioSource::Advance(Nanos now) {
     if (state_ == State::Paused) return;
     if (state_ == State::Playing) {
@@ -186,8 +197,9 @@ void AudioSource::Advance(Nanos now) {
         s.lastClock = now;
         if (!Move(s.position, d, pitch_, s.clip->lengthNs(), false)) s.clip.reset();
     }
-    oneShots_.erase(std::remove_if(oneShots_.begin(), oneShots_.end(), [](const OneShot& s) { return !s.clip; }),
-                    oneShots_.end());
+    oneShots_.erase(
+        std::remove_if(oneShots_.begin(), oneShots_.end(), [](const OneShot& s) { return !s.clip; }),
+        oneShots_.end());
 }
 
 void AudioSource::Track(const math::Vec3& position, Nanos now) {

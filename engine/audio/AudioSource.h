@@ -92,6 +92,9 @@ class AudioSource final : public Behaviour {
 
   private:
     enum class State { Stopped, Playing, Paused };
+    // PlayOneShot by the clip's resource path, for the method table (animation events, buttons);
+    // a clip that cannot be loaded is logged and plays nothing.
+    void PlayOneShotByPath(const std::string& path);
     void Record(const char* event, const AudioClip* clip, float volume) const;
 
     std::shared_ptr<const AudioClip> clip_;

@@ -51,8 +51,10 @@ Format ReadFormat(const std::string& file, const std::string& b, size_t at, uint
     } else if (tag != 1) {
         Fail(file, "its sample format is " + std::to_string(tag) + ", not integer PCM (1)");
     }
-    if (f.channels < 1 || f.channels > 8) Fail(file, std::to_string(f.channels) + " channels (1 to 8 are read)");
-    if (f.frequency < 1 || f.frequency > 384000) Fail(file, "a sample rate of " + std::to_string(f.frequency));
+    if (f.channels < 1 || f.channels > 8)
+        Fail(file, std::to_string(f.channels) + " channels (1 to 8 are read)");
+    if (f.frequency < 1 || f.frequency > 384000)
+        Fail(file, "a sample rate of " + std::to_string(f.frequency));
     if (f.bits != 8 && f.bits != 16 && f.bits != 24 && f.bits != 32)
         Fail(file, std::to_string(f.bits) + " bits per sample (8, 16, 24 or 32 are read)");
     if (f.blockAlign != f.channels * (f.bits / 8))
@@ -80,12 +82,13 @@ int16_t Sample(const char* p, int bits) {
 }  // namespace
 
 WavData ReadWav(const std::string& file, const std::string& b) {
-    if (b.size() < 12) Fail(file, "it is " + std::to_string(b.size()) + " bytes long, too short for a header");
+    if (b.size() < 12)
+        Fail(file, "it is " + std::to_string(b.size()) + " bytes long, too short for a header");
     if (!Tag(b, 0, "RIFF") || !Tag(b, 8, "WAVE")) Fail(file, "it has no RIFF/WAVE header");
     const uint64_t declared = static_cast<uint64_t>(U32(b, 4)) + 8;
     if (declared > b.size())
-        Fail(file, "it is cut short: the header announces " + std::to_string(declared) + " bytes, the file has " +
-                       std::to_string(b.size()));
+        Fail(file, "it is cut short: the header announces " + std::to_string(declared) +
+                       " bytes, the file has " + std::to_string(b.size()));
     const size_t end = static_cast<size_t>(declared);
 
     Format fmt;
@@ -95,8 +98,8 @@ WavData ReadWav(const std::string& file, const std::string& b) {
         const uint32_t size = U32(b, at + 4);
         const size_t body = at + 8;
         if (size > end - body)
-            Fail(file, "its '" + b.substr(at, 4) + "' chunk is cut short (" + std::to_string(size) + " bytes announced, " +
-                           std::to_string(end - body) + " left)");
+            Fail(file, "its '" + b.substr(at, 4) + "' chunk is cut short (" + std::to_string(size) +
+                           " bytes announced, " + std::to_string(end - body) + " left)");
         if (Tag(b, at, "fmt ") && !haveFormat) {
             fmt = ReadFormat(file, b, body, size);
             haveFormat = true;

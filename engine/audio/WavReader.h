@@ -16,8 +16,8 @@ class AudioClipError : public std::runtime_error {
 
 struct WavData {
     int channels = 0;
-    int frequency = 0;      // sample frames per second
-    int bitsPerSample = 0;  // as stored in the file
+    int frequency = 0;             // sample frames per second
+    int bitsPerSample = 0;         // as stored in the file
     std::vector<int16_t> samples;  // interleaved, taken to 16 bits
 };
 

@@ -161,7 +161,8 @@ void Animator::Play(const std::string& state, int /*layer*/, float normalizedTim
         log::Warn("Animator on '{}': no state '{}'", gameObject().name, state);
         return;
     }
-    double start = std::clamp(static_cast<double>(normalizedTime), 0.0, 1.0) * static_cast<double>(s->clip.length);
+    double start =
+        std::clamp(static_cast<double>(normalizedTime), 0.0, 1.0) * static_cast<double>(s->clip.length);
     Enter(*s, static_cast<Nanos>(std::llround(start)));
 }
 
@@ -332,8 +333,8 @@ bool Animator::Resolve(Group& g) {
     }
     if (!tg.missing) {
         tg.missing = true;
-        log::Warn("Animator on '{}', state '{}': {} for the curve of {}.{}", gameObject().name, state_->name, why,
-                  b.component, b.field);
+        log::Warn("Animator on '{}', state '{}': {} for the curve of {}.{}", gameObject().name, state_->name,
+                  why, b.component, b.field);
     }
     return false;
 }

@@ -38,7 +38,8 @@ bool ScalarKind(FieldKind k) {
            k == FieldKind::Bool || k == FieldKind::Enum;
 }
 
-std::string String(render::AssetFile& f, const Json& obj, const char* key, const std::string& at, bool required) {
+std::string String(render::AssetFile& f, const Json& obj, const char* key, const std::string& at,
+                   bool required) {
     auto it = obj.find(key);
     if (it == obj.end()) {
         if (required) f.Issue(at + "/" + key, std::string("missing '") + key + "'");
@@ -57,10 +58,12 @@ void CheckTarget(render::AssetFile& f, const AnimationBinding& b, const std::str
         bool known = std::any_of(std::begin(kTransformFields), std::end(kTransformFields),
                                  [&](const char* n) { return b.field == n; });
         if (!known)
-            f.Issue(at + "/field", "a transform animates localPosition, localEulerAngles or localScale, not '" +
-                                       b.field + "'");
+            f.Issue(
+                at + "/field",
+                "a transform animates localPosition, localEulerAngles or localScale, not '" + b.field + "'");
         else if (b.element < 0 || b.element > 2)
-            f.Issue(at + "/field", "name one element of the transform's vector (\"" + b.field + ".x\", y or z)");
+            f.Issue(at + "/field",
+                    "name one element of the transform's vector (\"" + b.field + ".x\", y or z)");
         return;
     }
     const TypeInfo* type = Registry::Find(b.component);
@@ -225,7 +228,8 @@ std::shared_ptr<const AnimatorController> AnimatorController::Parse(const std::s
             f.OnlyMembers(s, at, {"name", "speed", "next", "clip"});
             AnimatorState st;
             st.name = String(f, s, "name", at, true);
-            if (!st.name.empty() && c->Find(st.name)) f.Issue(at + "/name", "a second state '" + st.name + "'");
+            if (!st.name.empty() && c->Find(st.name))
+                f.Issue(at + "/name", "a second state '" + st.name + "'");
             if (auto sp = s.find("speed"); sp != s.end()) f.Read(*sp, at + "/speed", st.speed);
             st.next = String(f, s, "next", at, false);
             if (auto clip = s.find("clip"); clip != s.end()) st.clip = ReadClip(f, *clip, at + "/clip");

@@ -23,7 +23,8 @@ class AssetFile {
 
     void Issue(const std::string& pointer, std::string message);
     // Issues for members of `object` not in `known` ("//" members are comments).
-    void OnlyMembers(const Json& object, const std::string& pointer, std::initializer_list<const char*> known);
+    void OnlyMembers(const Json& object, const std::string& pointer,
+                     std::initializer_list<const char*> known);
     // Reads a value with the field codec's forms (numbers, "#RRGGBB" colours, curves...).
     template <class M>
     bool Read(const Json& j, const std::string& pointer, M& out);

@@ -6,10 +6,12 @@
 namespace engine {
 
 void Light::RegisterType() {
-    Registry::Enum<LightType>("LightType",
-                              {{"Spot", LightType::Spot}, {"Directional", LightType::Directional}, {"Point", LightType::Point}});
-    Registry::Enum<LightShadows>("LightShadows",
-                                 {{"None", LightShadows::None}, {"Hard", LightShadows::Hard}, {"Soft", LightShadows::Soft}});
+    Registry::Enum<LightType>(
+        "LightType",
+        {{"Spot", LightType::Spot}, {"Directional", LightType::Directional}, {"Point", LightType::Point}});
+    Registry::Enum<LightShadows>(
+        "LightShadows",
+        {{"None", LightShadows::None}, {"Hard", LightShadows::Hard}, {"Soft", LightShadows::Soft}});
     // Plain state: the renderer reads it each frame.
     Registry::Register<Light>("Light")
         .Field("type", &Light::type)

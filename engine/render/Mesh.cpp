@@ -67,8 +67,9 @@ std::shared_ptr<const Mesh> Mesh::Parse(const std::string& path, const std::stri
         f.Issue("/indices", std::to_string(indices.size()) + " indices are not whole triangles");
     for (size_t i = 0; i < indices.size(); ++i) {
         if (indices[i] < 0 || static_cast<size_t>(indices[i]) >= data.positions.size()) {
-            f.Issue("/indices/" + std::to_string(i), "index " + std::to_string(indices[i]) + " is not one of the " +
-                                                         std::to_string(data.positions.size()) + " positions");
+            f.Issue("/indices/" + std::to_string(i),
+                    "index " + std::to_string(indices[i]) + " is not one of the " +
+                        std::to_string(data.positions.size()) + " positions");
             break;
         }
         data.indices.push_back(static_cast<uint32_t>(indices[i]));

@@ -7,7 +7,8 @@
 namespace engine {
 
 void MeshFilter::RegisterType() {
-    Registry::Register<MeshFilter>("MeshFilter").Asset("mesh", &MeshFilter::mesh, &MeshFilter::setMesh, "Mesh");
+    Registry::Register<MeshFilter>("MeshFilter")
+        .Asset("mesh", &MeshFilter::mesh, &MeshFilter::setMesh, "Mesh");
 }
 
 void MeshFilter::setMesh(const std::string& nameOrPath) {

@@ -169,7 +169,8 @@ void ParticleSystem::EmitOne() {
                 break;
             }
             case ParticleShapeType::Box:
-                pos = math::Vec3(random_.Range(-0.5f, 0.5f), random_.Range(-0.5f, 0.5f), random_.Range(-0.5f, 0.5f));
+                pos = math::Vec3(random_.Range(-0.5f, 0.5f), random_.Range(-0.5f, 0.5f),
+                                 random_.Range(-0.5f, 0.5f));
                 break;
             case ParticleShapeType::Circle: {
                 math::Vec2 c = random_.InsideUnitCircle();

@@ -67,8 +67,8 @@ class ParticleSystem final : public Component {
     ParticleStopAction stopAction = ParticleStopAction::None;
     // Emission.
     bool emissionEnabled = true;
-    float rateOverTime = 10.0f;       // particles per second
-    std::vector<math::Vec2> bursts;   // [time in the cycle, count]
+    float rateOverTime = 10.0f;      // particles per second
+    std::vector<math::Vec2> bursts;  // [time in the cycle, count]
     // Shape.
     bool shapeEnabled = true;  // off: every particle starts at the centre heading +Z
     ParticleShapeType shapeType = ParticleShapeType::Cone;

@@ -15,7 +15,8 @@ Tween RenderTween::Color(const Ref<Renderer>& renderer, const math::Vec4& to, fl
                                   duration, renderer);
 }
 
-Tween RenderTween::Fade(const Ref<Renderer>& renderer, float alpha, float duration, const std::string& property) {
+Tween RenderTween::Fade(const Ref<Renderer>& renderer, float alpha, float duration,
+                        const std::string& property) {
     Renderer* r = renderer.get();
     return Tweens::To<float>([r, property] { return r->material().GetColor(property).w; },
                              [r, property](float a) {
@@ -26,7 +27,8 @@ Tween RenderTween::Fade(const Ref<Renderer>& renderer, float alpha, float durati
                              alpha, duration, renderer);
 }
 
-Tween RenderTween::Float(const Ref<Renderer>& renderer, const std::string& property, float to, float duration) {
+Tween RenderTween::Float(const Ref<Renderer>& renderer, const std::string& property, float to,
+                         float duration) {
     Renderer* r = renderer.get();
     return Tweens::To<float>([r, property] { return r->material().GetFloat(property); },
                              [r, property](float v) { r->material().SetFloat(property, v); }, to, duration,
@@ -53,7 +55,8 @@ Tween RenderTween::Color(const Ref<TextMesh>& text, const math::Vec4& to, float 
 
 Tween RenderTween::Fade(const Ref<TextMesh>& text, float alpha, float duration) {
     TextMesh* t = text.get();
-    return Tweens::To<float>([t] { return t->color.w; }, [t](float a) { t->color.w = a; }, alpha, duration, text);
+    return Tweens::To<float>([t] { return t->color.w; }, [t](float a) { t->color.w = a; }, alpha, duration,
+                             text);
 }
 
 }  // namespace engine

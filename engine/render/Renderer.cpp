@@ -56,8 +56,9 @@ void Renderer::setSharedMaterials(std::vector<std::shared_ptr<const Material>> l
 std::vector<std::string> Renderer::materialNames() const {
     std::vector<std::string> out;
     for (auto& s : slots_)
-        out.push_back(!s.shared ? std::string() : s.shared->assetPath().empty() ? s.shared->name()
-                                                                                : s.shared->assetPath());
+        out.push_back(!s.shared                       ? std::string()
+                      : s.shared->assetPath().empty() ? s.shared->name()
+                                                      : s.shared->assetPath());
     return out;
 }
 

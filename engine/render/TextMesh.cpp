@@ -6,17 +6,17 @@ namespace engine {
 
 void TextMesh::RegisterType() {
     Registry::Enum<TextMeshAnchor>("TextMeshAnchor", {{"UpperLeft", TextMeshAnchor::UpperLeft},
-                                                  {"UpperCenter", TextMeshAnchor::UpperCenter},
-                                                  {"UpperRight", TextMeshAnchor::UpperRight},
-                                                  {"MiddleLeft", TextMeshAnchor::MiddleLeft},
-                                                  {"MiddleCenter", TextMeshAnchor::MiddleCenter},
-                                                  {"MiddleRight", TextMeshAnchor::MiddleRight},
-                                                  {"LowerLeft", TextMeshAnchor::LowerLeft},
-                                                  {"LowerCenter", TextMeshAnchor::LowerCenter},
-                                                  {"LowerRight", TextMeshAnchor::LowerRight}});
+                                                      {"UpperCenter", TextMeshAnchor::UpperCenter},
+                                                      {"UpperRight", TextMeshAnchor::UpperRight},
+                                                      {"MiddleLeft", TextMeshAnchor::MiddleLeft},
+                                                      {"MiddleCenter", TextMeshAnchor::MiddleCenter},
+                                                      {"MiddleRight", TextMeshAnchor::MiddleRight},
+                                                      {"LowerLeft", TextMeshAnchor::LowerLeft},
+                                                      {"LowerCenter", TextMeshAnchor::LowerCenter},
+                                                      {"LowerRight", TextMeshAnchor::LowerRight}});
     Registry::Enum<TextMeshAlignment>("TextMeshAlignment", {{"Left", TextMeshAlignment::Left},
-                                                        {"Center", TextMeshAlignment::Center},
-                                                        {"Right", TextMeshAlignment::Right}});
+                                                            {"Center", TextMeshAlignment::Center},
+                                                            {"Right", TextMeshAlignment::Right}});
     // Plain state: the renderer reads it each frame.
     Registry::Register<TextMesh>("TextMesh")
         .Field("text", &TextMesh::text)
