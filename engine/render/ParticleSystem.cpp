@@ -145,10 +145,10 @@ void ParticleSystem::Clear(bool withChildren) {
 
 void ParticleSystem::Emit(int count) {
     if (!live_) return;
-    for (int i = 0; i < count; ++i) EmitOne();
+    for (int i = 0; i < count; ++i) EmitOne(0);
 }
 
-void ParticleSystem::EmitOne() {
+void ParticleSystem::EmitOne(Nanos age) {
     if (static_cast<int>(particles_.size()) >= std::max(maxParticles, 0)) return;
     math::Vec3 pos(0.0f), dir(0.0f, 0.0f, 1.0f);
     if (shapeEnabled) {
@@ -194,7 +194,9 @@ void ParticleSystem::EmitOne() {
     p.color = startColor;
     p.size = startSize;
     p.lifetime = SecondsToNanos(startLifetime);
-    particles_.push_back(p);
+    p.age = age;
+    p.position += p.velocity * NanosToSeconds(age);
+    if (p.age < p.lifetime) particles_.push_back(p);
 }
 
 void ParticleSystem::Advance(Nanos d) {
@@ -222,25 +224,30 @@ void ParticleSystem::Advance(Nanos d) {
     }
     const Nanos cycle = SecondsToNanos(duration);
     if (burstDone_.size() != bursts.size()) burstDone_.assign(bursts.size(), false);
-    // One pass per cycle crossed, so a long frame still fires each cycle's bursts.
+    // One pass per cycle crossed, so a long frame still fires each cycle's bursts. A particle
+    // emitted at some moment inside the frame is as old as the time since that moment.
     for (int guard = 0; guard < 1000; ++guard) {
         Nanos step = cycle > time_ ? std::min(left, cycle - time_) : 0;
         Nanos end = time_ + step;
+        Nanos after = left - step;  // clock time left beyond this cycle's part
         if (emissionEnabled && rateOverTime > 0.0f) {
-            emitDebt_ += static_cast<double>(rateOverTime) * NanosToSecondsD(step);
-            while (emitDebt_ >= 1.0) {
+            const double rate = rateOverTime, before = emitDebt_;
+            emitDebt_ += rate * NanosToSecondsD(step);
+            for (int k = 1; emitDebt_ >= 1.0; ++k) {
                 emitDebt_ -= 1.0;
-                EmitOne();
+                double at = (k - before) / rate;  // seconds into the step
+                EmitOne(step - std::min(step, SecondsToNanos(at)) + after);
             }
         }
         for (size_t i = 0; i < bursts.size(); ++i) {
             Nanos at = SecondsToNanos(bursts[i].x);
             if (burstDone_[i] || at > end || at >= std::max<Nanos>(cycle, 1)) continue;
             burstDone_[i] = true;
-            if (emissionEnabled) Emit(static_cast<int>(std::lround(bursts[i].y)));
+            if (!emissionEnabled) continue;
+            for (long n = std::lround(bursts[i].y); n > 0; --n) EmitOne(end - std::max(at, time_) + after);
         }
         time_ = end;
-        left -= step;
+        left = after;
         if (time_ < cycle) return;
         if (!loop) {
             emitting_ = false;

@@ -106,7 +106,7 @@ class ParticleSystem final : public Component {
     Nanos Now() const;
     void Update();
     void Advance(Nanos d);
-    void EmitOne();
+    void EmitOne(Nanos age);
     void Finish();
 
     State state_ = State::Stopped;
