@@ -207,7 +207,7 @@ void Animator::TakeTransition() {
     }
 }
 
-void Animator::Update() {
+void Animator::Evaluate() {
     Nanos now = Now();
     Nanos d = std::max<Nanos>(now - lastClock_, 0);
     lastClock_ = now;
@@ -400,7 +400,7 @@ void Animator::UpdateAll() {
     for (Animator* a : LiveAnimators()) list.emplace_back(a);
     for (auto& r : list) {
         if (!r || !r->live_) continue;
-        Runtime::Guard(*r, "animator update", [&r] { r->Update(); });
+        Runtime::Guard(*r, "animator update", [&r] { r->Evaluate(); });
     }
 }
 

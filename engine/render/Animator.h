@@ -86,7 +86,8 @@ class Animator final : public Behaviour {
     void PlayByName(const std::string& state);
     Nanos Now() const;
     void Enter(const AnimatorState& state, Nanos at);
-    void Update();
+    // One pass of the animator phase (not Behaviour::Update: the frame loop calls that one).
+    void Evaluate();
     void TakeTransition();
     void Advance(Nanos d);
     void FireEvents(Nanos from, Nanos to, bool inclusive);
