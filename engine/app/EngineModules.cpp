@@ -7,6 +7,7 @@
 #include "engine/services/Services.h"
 #include "engine/time/Scheduler.h"
 #include "engine/tween/TweenModule.h"
+#include "engine/ui/UIModule.h"
 
 namespace engine::app {
 
@@ -17,6 +18,7 @@ void RegisterEngineModules() {
     assets::RegisterComponents();
     physics::RegisterComponents();
     render::RegisterComponents();
+    ui::RegisterComponents();
     audio::RegisterComponents();
     services::RegisterComponents();
 }
