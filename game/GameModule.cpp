@@ -8,6 +8,7 @@
 #include "game/core/DataRandomLevelManager.h"
 #include "game/core/EventManager.h"
 #include "game/core/FinishGate.h"
+#include "game/core/FinishPortal.h"
 #include "game/core/Game.h"
 #include "game/core/GameBootstrap.h"
 #include "game/core/GameManager.h"
@@ -16,17 +17,31 @@
 #include "game/core/Globals.h"
 #include "game/core/KeyObjectControl.h"
 #include "game/core/LevelMapControl.h"
+#include "game/core/MiniLevel.h"
 #include "game/core/ObjectCheckPoint.h"
 #include "game/core/RunReporter.h"
 #include "game/core/RunStateSection.h"
 #include "game/core/SpawnPoint.h"
 #include "game/core/TouchHandler.h"
 #include "game/core/Utils.h"
+#include "game/names/FantasyNameGenerator.h"
+#include "game/names/NameGenerator.h"
+#include "game/names/NamePreview.h"
 #include "game/play/BallBehaviour.h"
 #include "game/play/BallGiro.h"
+#include "game/play/BulletBallSpawner2.h"
 #include "game/play/CameraViewTrigger.h"
 #include "game/play/ConfigParams.h"
+#include "game/play/DestroyFollowVelocity.h"
+#include "game/play/HammerControl.h"
+#include "game/play/MoveingPlatform.h"
 #include "game/play/OrbitCamera.h"
+#include "game/play/PlatformBalance.h"
+#include "game/play/PlatformHinge.h"
+#include "game/play/PlatformTemporary.h"
+#include "game/play/PortalEnviroment.h"
+#include "game/play/RollingBallSpawner.h"
+#include "game/play/Trampoline.h"
 #include "game/play/TutorialRecordControl.h"
 #include "game/play/ValueEndGameSuperBonus.h"
 #include "game/screens/GameplayUI.h"
@@ -35,9 +50,6 @@
 #include "game/screens/UIControl.h"
 #include "game/services/AdsControl.h"
 #include "game/services/FirebaseAnalyticsControl.h"
-#include "game/names/FantasyNameGenerator.h"
-#include "game/names/NameGenerator.h"
-#include "game/names/NamePreview.h"
 
 namespace game {
 
@@ -56,7 +68,9 @@ void RegisterComponents() {
     SpawnPoint::RegisterType();
     Game::RegisterType();
     LevelMapControl::RegisterType();
+    MiniLevel::RegisterType();
     FinishGate::RegisterType();
+    FinishPortal::RegisterType();
     ObjectCheckPoint::RegisterType();
     KeyObjectControl::RegisterType();
     CoinObject::RegisterType();
@@ -72,6 +86,16 @@ void RegisterComponents() {
     BallBehaviour::RegisterType();
     ValueEndGameSuperBonus::RegisterType();
     TutorialRecordControl::RegisterType();
+    DestroyFollowVelocity::RegisterType();
+    HammerControl::RegisterType();
+    MoveingPlatform::RegisterType();
+    PlatformHinge::RegisterType();
+    PlatformBalance::RegisterType();
+    Trampoline::RegisterType();
+    PlatformTemporary::RegisterType();
+    RollingBallSpawner::RegisterType();
+    BulletBallSpawner2::RegisterType();
+    PortalEnviroment::RegisterType();
     // screens
     UIControl::RegisterType();
     MenuUI::RegisterType();
