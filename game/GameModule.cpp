@@ -17,6 +17,7 @@
 #include "game/core/Globals.h"
 #include "game/core/KeyObjectControl.h"
 #include "game/core/LevelMapControl.h"
+#include "game/core/LoadingUI.h"
 #include "game/core/MiniLevel.h"
 #include "game/core/ObjectCheckPoint.h"
 #include "game/core/RunReporter.h"
@@ -78,6 +79,7 @@ void RegisterComponents() {
     Audio::RegisterType();
     AudioControl::RegisterType();
     GameBootstrap::RegisterType();
+    LoadingUI::RegisterType();
     // play
     ConfigParams::RegisterType();
     CameraViewTrigger::RegisterType();
