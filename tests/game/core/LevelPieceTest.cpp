@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/DumpFields.h"
 #include "engine/assets/Instantiate.h"
 #include "engine/assets/Resources.h"
 #include "engine/assets/Template.h"
@@ -136,6 +137,9 @@ TEST_F(LevelPieceTest, InitSetsUpThePortalsAndNothingElse) {
 TEST_F(LevelPieceTest, SetCurrentLevelStartsTheElementsInOrderSkippingTheGoneAndTheAbsent) {
     auto piece = MakePiece();
     ASSERT_FALSE(piece->PlatformBalances().has_value());
+    const auto fields = engine::DumpFields(*piece);
+    EXPECT_TRUE(fields["platformBalances"].is_null()) << "absent, not empty";
+    EXPECT_EQ(fields["hammerControls"], nlohmann::ordered_json::parse(R"(["Piece/Hammer"])"));
     engine::Object::Destroy(piece->transform().Find("Debris2")->gameObject());
     auto a = Checkpoint(*piece, "A");
     auto b = Checkpoint(*piece, "B");
