@@ -18,6 +18,7 @@ struct Result {
     std::string output;
 };
 
+// Runs the game; a callback failure the run logged (the runtime's guard lines) fails the test.
 Result RunGame(const std::string& args) {
     std::string cmd = std::string(SKYROLL_BIN) + " --headless " + args + " 2>&1";
     FILE* p = popen(cmd.c_str(), "r");
@@ -25,6 +26,8 @@ Result RunGame(const std::string& args) {
     char buf[4096];
     while (size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
     int status = pclose(p);
+    for (const char* failure : {"MissingReference in ", "Exception in "})
+        EXPECT_EQ(out.find(failure), std::string::npos) << "a callback failed:\n" << out;
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
 }
 

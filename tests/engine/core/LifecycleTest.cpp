@@ -173,7 +173,7 @@ TEST_F(Lifecycle, DeadRefInCallbackBecomesOneLoggedMissingReference) {
     for (auto& t : cap.Texts())
         missing += t.find("MissingReference in a (Probe) Update") != std::string::npos;
     EXPECT_EQ(missing, 1u);
-    EXPECT_EQ(Runtime::failures(), 1u);
+    expectedFailures_ = 1;
     auto log = Take();
     EXPECT_NE(std::find(log.begin(), log.end(), "a.LateUpdate"), log.end());  // the loop went on
 }

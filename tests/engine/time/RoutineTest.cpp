@@ -330,6 +330,7 @@ TEST_F(Routines, AThrowingRoutineIsLoggedAndEnds) {
                                         "Exception in probe (Probe) routine BadPredicate: bad predicate"}));
     EXPECT_EQ(g_log, (std::vector<std::string>{"1 caught boom"}));
     EXPECT_EQ(Scheduler::routineCount(), 0u);
+    expectedFailures_ = 2;
 }
 
 TEST_F(Routines, AwaitAnAsynchronousOperation) {
