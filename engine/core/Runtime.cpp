@@ -199,6 +199,10 @@ void Runtime::QueueDestroy(Object& o) {
 }
 
 void Runtime::BehaviourDestroyCallbacks(Behaviour& b) {
+    // Once each: a child (or a component) destroyed before its parent in one frame is visited
+    // again with the parent's tree.
+    if (b.destroyCalled_) return;
+    b.destroyCalled_ = true;
     if (b.enableCalled_) {
         b.enableCalled_ = false;
         Guard(b, "OnDisable", [&b] { b.OnDisable(); });

@@ -206,3 +206,49 @@ TEST_F(Lifecycle, FindSeesActiveObjectsOnlyAndKeptObjects) {
     auto child = GameObject::Create("Kid", &a->transform());
     EXPECT_TRUE(GameObject::Find("Target/Kid"));
 }
+
+TEST_F(Lifecycle, EachDestroyCallbackRunsOnceWhateverOrderThingsAreDestroyedIn) {
+    // A coin and its level piece, both destroyed in one frame, in either order and either form.
+    struct Case {
+        const char* name;
+        std::function<void(Probe& piece, Probe& coin)> destroy;
+    };
+    const Case cases[] = {
+        {"child then parent",
+         [](Probe& piece, Probe& coin) {
+             Object::Destroy(coin.gameObject());
+             Object::Destroy(piece.gameObject());
+         }},
+        {"parent then child",
+         [](Probe& piece, Probe& coin) {
+             Object::Destroy(piece.gameObject());
+             Object::Destroy(coin.gameObject());
+         }},
+        {"component then its object",
+         [](Probe& piece, Probe& coin) {
+             Object::Destroy(coin);
+             Object::Destroy(coin.gameObject());
+             Object::Destroy(piece.gameObject());
+         }},
+        {"child's component then parent",
+         [](Probe& piece, Probe& coin) {
+             Object::Destroy(coin);
+             Object::Destroy(piece.gameObject());
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Runtime::Get().Reset();
+        auto piece = MakeProbe("piece");
+        auto coin = MakeProbe("coin", &piece->transform());
+        Frame();
+        g_log.clear();
+        c.destroy(*piece, *coin);
+        Runtime::Get().RunDestruction();
+        std::vector<std::string> log = Take();
+        for (const char* id : {"piece", "coin"})
+            for (const char* cb : {"OnDisable", "OnDestroy"})
+                EXPECT_EQ(std::count(log.begin(), log.end(), std::string(id) + "." + cb), 1)
+                    << id << "." << cb;
+    }
+}
