@@ -140,37 +140,52 @@ void Runtime::DisableBehaviour(Behaviour& b) {
     Guard(b, "OnDisable", [&b] { b.OnDisable(); });
 }
 
+namespace {
+// The components or children of an object as they stand now, by Ref: a callback may add, move,
+// reorder or destroy them while the list is walked.
+template <class T>
+std::vector<Ref<T>> Snapshot(const std::vector<std::unique_ptr<T>>& list) {
+    std::vector<Ref<T>> out;
+    out.reserve(list.size());
+    for (const auto& p : list) out.emplace_back(*p);
+    return out;
+}
+}  // namespace
+
 void Runtime::Activate(GameObject& g) {
     // Depth-first, parent before children; each component's Awake then OnEnable. A callback may
-    // deactivate or destroy what follows, so activity is checked before every step.
+    // deactivate, destroy, move or reorder what follows, so the walk goes over a snapshot and
+    // checks activity before every step. A child that moved elsewhere still wakes if it is
+    // active where it went (SetParent wakes nothing when activity does not change).
     if (!g.activeInHierarchy()) return;
-    for (size_t i = 0; i < g.components_.size(); ++i) {
-        Component* c = g.components_[i].get();
-        if (!c->IsAlive()) continue;
+    for (const Ref<Component>& ref : Snapshot(g.components_)) {
+        Component* c = ref.get();
+        if (!c) continue;
         if (auto* b = dynamic_cast<Behaviour*>(c)) {
             if (!b->awoken_) {
                 b->awoken_ = true;
                 Guard(*b, "Awake", [b] { b->Awake(); });
             }
-            if (b->IsAlive() && b->enabled_ && g.activeInHierarchy()) EnableBehaviour(*b);
+            if (b->IsAlive() && b->enabled_ && b->gameObject().activeInHierarchy()) EnableBehaviour(*b);
         }
-        if (i < g.components_.size() && g.components_[i].get() == c) c->RefreshLive();
+        if (ref.controlBlock()->object) c->RefreshLive();
         if (!g.activeInHierarchy()) return;
     }
-    for (size_t i = 0; i < g.children_.size(); ++i) {
-        GameObject& ch = *g.children_[i];
-        if (ch.IsAlive() && ch.activeSelf_) Activate(ch);
+    for (const Ref<GameObject>& ref : Snapshot(g.children_)) {
+        if (GameObject* ch = ref.get(); ch && ch->activeInHierarchy()) Activate(*ch);
         if (!g.activeInHierarchy()) return;
     }
 }
 
 void Runtime::Deactivate(GameObject& g) {
-    for (size_t i = 0; i < g.children_.size(); ++i) {
-        GameObject& ch = *g.children_[i];
-        if (ch.IsAlive() && ch.activeSelf_) Deactivate(ch);
+    // Children first; one that a callback moved under an active parent stays active.
+    for (const Ref<GameObject>& ref : Snapshot(g.children_)) {
+        GameObject* ch = ref.get();
+        if (ch && ch->activeSelf_ && !ch->activeInHierarchy()) Deactivate(*ch);
     }
-    for (size_t i = 0; i < g.components_.size(); ++i) {
-        Component* c = g.components_[i].get();
+    for (const Ref<Component>& ref : Snapshot(g.components_)) {
+        Component* c = ref.get();  // a destroyed one already left its systems
+        if (!c) continue;
         if (auto* b = dynamic_cast<Behaviour*>(c)) {
             Scheduler::OnDeactivated(*b);  // routines end with the object's activity; invokes go on
             if (b->IsAlive()) DisableBehaviour(*b);

@@ -252,3 +252,37 @@ TEST_F(Lifecycle, EachDestroyCallbackRunsOnceWhateverOrderThingsAreDestroyedIn) 
                     << id << "." << cb;
     }
 }
+
+TEST_F(Lifecycle, ActivationWakesEverySiblingWhenOneMovesItselfDuringItsCallbacks) {
+    struct Case {
+        const char* name;
+        const char* when;  // the callback of child "a" that moves it
+        std::function<void(Probe& a, Transform& elsewhere)> move;
+    };
+    const Case cases[] = {
+        {"Awake reparents to another object", "Awake",
+         [](Probe& a, Transform& elsewhere) { a.transform().SetParent(&elsewhere); }},
+        {"OnEnable reparents to the scene root", "OnEnable",
+         [](Probe& a, Transform&) { a.transform().SetParent(nullptr); }},
+        {"Awake moves itself last among its siblings", "Awake",
+         [](Probe& a, Transform&) { a.transform().SetAsLastSibling(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Runtime::Get().Reset();
+        auto elsewhere = GameObject::Create("elsewhere");
+        auto parent = GameObject::CreateInactive("parent");
+        std::vector<Ref<Probe>> kids;
+        for (const char* id : {"a", "b", "c"}) kids.push_back(MakeProbe(id, &parent->transform()));
+        kids[0]->hook = [&](Probe& self, const std::string& what) {
+            if (what == c.when) c.move(self, elsewhere->transform());
+        };
+        g_log.clear();
+        parent->SetActive(true);
+        std::vector<std::string> log = Take();
+        for (const char* id : {"a", "b", "c"})
+            for (const char* cb : {"Awake", "OnEnable"})
+                EXPECT_EQ(std::count(log.begin(), log.end(), std::string(id) + "." + cb), 1)
+                    << id << "." << cb;
+    }
+}
