@@ -21,6 +21,8 @@ std::array<std::vector<Hook>, static_cast<size_t>(Phase::Count)>& Hooks() {
     return hooks;
 }
 
+bool g_inFrame = false;
+
 void Run(Phase p) {
     // A copy: a hook may add or remove hooks.
     std::vector<Hook> list = Hooks()[static_cast<size_t>(p)];
@@ -50,7 +52,16 @@ void FrameLoop::RemoveHook(Phase phase, const std::string& name) {
                list.end());
 }
 
+bool FrameLoop::InFrame() {
+    return g_inFrame;
+}
+
 void FrameLoop::RunFrame(Nanos unscaledDelta, Nanos realNow) {
+    struct InFrameScope {
+        bool outer = g_inFrame;
+        InFrameScope() { g_inFrame = true; }
+        ~InFrameScope() { g_inFrame = outer; }
+    } scope;
     Time::State& t = Time::state();
     Runtime& rt = Runtime::Get();
     ++t.frame;

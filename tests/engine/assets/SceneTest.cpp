@@ -3,6 +3,7 @@
 #include "AssetsFixture.h"
 #include "engine/assets/SceneManager.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Registry.h"
 
 using namespace engine;
 using namespace assets_test;
@@ -86,6 +87,48 @@ TEST_F(SceneTest, AFailedAsyncLoadReportsAndKeepsTheScene) {
     EXPECT_EQ(capture.CountAtLeast(spdlog::level::err), 2u);
     EXPECT_EQ(SceneManager::GetActiveScene().name(), "First");
     EXPECT_TRUE(GameObject::Find("Level"));
+}
+
+// Loads scene 1 from the callback it is told to, then notes which scene is active and that its
+// own memory is still there.
+class Loader : public Behaviour {
+  public:
+    std::string from;
+    void Update() override {
+        if (from == "Update") Load();
+    }
+    void Load() {
+        SceneManager::LoadScene(1);
+        Journal().push_back(from + " goes on in " + SceneManager::GetActiveScene().name());
+    }
+    Routine LoadLater() {
+        co_await NextFrame();
+        Load();
+    }
+};
+
+TEST_F(SceneTest, LoadSceneInsideAFrameWaitsForThatFramesSceneActivation) {
+    for (const char* from : {"Update", "Invoke", "Routine"}) {
+        SCOPED_TRACE(from);
+        Restart();
+        Registry::Register<Loader>("Loader")
+            .Method("Load", &Loader::Load)
+            .Routine("LoadLater", &Loader::LoadLater);
+        SceneManager::LoadScene(0);
+        auto loader = GameObject::Create("Loader")->AddComponent<Loader>();
+        loader->from = from;
+        if (std::string(from) == "Invoke") loader->Invoke("Load", 0.0f);
+        if (std::string(from) == "Routine") loader->StartCoroutine("LoadLater");
+        Journal().clear();
+        Frame();
+        if (std::string(from) == "Routine") Frame();
+        EXPECT_THAT(Journal(), ElementsAre(std::string(from) + " goes on in First", "OnDestroy Probe Keeper",
+                                           "OnDestroy Probe Level", "Awake Marker Pickup",
+                                           "Awake Probe Pickup", "Awake Marker Body"));
+        EXPECT_EQ(SceneManager::GetActiveScene().name(), "Second");
+        EXPECT_FALSE(loader);
+        EXPECT_EQ(Runtime::Get().scenes().size(), 1u);
+    }
 }
 
 }  // namespace
