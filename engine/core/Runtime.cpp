@@ -16,6 +16,10 @@ std::vector<std::function<void()>>& ResetHooks() {
     static std::vector<std::function<void()>> hooks;
     return hooks;
 }
+std::vector<std::function<bool(const Component&)>>& MemoryHolds() {
+    static std::vector<std::function<bool(const Component&)>> holds;
+    return holds;
+}
 }  // namespace
 
 Runtime& Runtime::Get() {
@@ -41,6 +45,7 @@ void Runtime::UnloadScene(Scene& s) {
     auto it = std::find_if(scenes_.begin(), scenes_.end(), [&](auto& p) { return p.get() == &s; });
     if (active_ == &s) active_ = nullptr;
     if (it != scenes_.end()) scenes_.erase(it);
+    FreeUnheld(false);  // what the scene's own systems held went with them
 }
 
 void Runtime::Guard(const Object& who, const char* callback, const std::function<void()>& fn) {
@@ -231,17 +236,48 @@ void Runtime::DestroyCallbacks(GameObject& g) {
     for (size_t i = 0; i < g.children_.size(); ++i) DestroyCallbacks(*g.children_[i]);
 }
 
+bool Runtime::Held(const Component& c) const {
+    for (auto& holds : MemoryHolds())
+        if (holds(c)) return true;
+    return false;
+}
+
+bool Runtime::HeldTree(GameObject& g) const {
+    if (MemoryHolds().empty()) return false;
+    for (auto& c : g.components_)
+        if (Held(*c)) return true;
+    // A component held on its own still names this object as its owner.
+    for (auto& c : heldComponents_)
+        for (GameObject* o = c->owner_; o; o = o->parent_)
+            if (o == &g) return true;
+    for (auto& ch : g.children_)
+        if (HeldTree(*ch)) return true;
+    return false;
+}
+
 void Runtime::Free(Object& o) {
     if (auto* g = dynamic_cast<GameObject*>(&o)) {
         std::unique_ptr<GameObject> owned = Release(*g);
-        owned.reset();
+        if (HeldTree(*g)) {
+            g->parent_ = nullptr;  // out of every scene; its parent may go first
+            heldObjects_.push_back(std::move(owned));
+        }
         return;
     }
     auto* c = dynamic_cast<Component*>(&o);
     if (!c) return;
     auto& list = c->owner_->components_;
     auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == c; });
-    if (it != list.end()) list.erase(it);
+    if (it == list.end()) return;
+    std::unique_ptr<Component> owned = std::move(*it);
+    list.erase(it);
+    if (Held(*c)) heldComponents_.push_back(std::move(owned));
+}
+
+void Runtime::FreeUnheld(bool all) {
+    // Components before the objects they may name as their owner.
+    std::erase_if(heldComponents_, [&](const std::unique_ptr<Component>& c) { return all || !Held(*c); });
+    std::erase_if(heldObjects_, [&](const std::unique_ptr<GameObject>& g) { return all || !HeldTree(*g); });
 }
 
 void Runtime::RunDestruction() {
@@ -259,6 +295,7 @@ void Runtime::RunDestruction() {
         for (auto& cb : batch)
             if (cb->object) Free(*cb->object);
     }
+    if (!heldComponents_.empty() || !heldObjects_.empty()) FreeUnheld(false);
     auto dead = [](const Entry& e) { return e.cb->object == nullptr; };
     behaviours_.erase(std::remove_if(behaviours_.begin(), behaviours_.end(), dead), behaviours_.end());
     pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(), dead),
@@ -285,6 +322,7 @@ void Runtime::Reset() {
         for (GameObject* root : s->GetRootGameObjects()) Object::Destroy(root);
     for (GameObject* root : kept_->GetRootGameObjects()) Object::Destroy(root);
     RunDestruction();
+    FreeUnheld(true);
     scenes_.clear();
     kept_ = std::make_unique<Scene>("DontDestroyOnLoad", -1);
     active_ = nullptr;
@@ -300,6 +338,10 @@ void Runtime::Reset() {
 
 void Runtime::AddResetHook(std::function<void()> hook) {
     ResetHooks().push_back(std::move(hook));
+}
+
+void Runtime::AddMemoryHold(std::function<bool(const Component&)> holds) {
+    MemoryHolds().push_back(std::move(holds));
 }
 
 }  // namespace engine

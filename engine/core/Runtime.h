@@ -49,6 +49,12 @@ class Runtime {
     void Reset();
     static void AddResetHook(std::function<void()> hook);
 
+    // A system that still has to name a destroyed component after the destruction phase (a
+    // contact partner's Exit, due at the next contact phase) answers true for it here: its
+    // memory and its object's then stay (dead, out of every scene) until the first destruction
+    // phase at which no hold answers true any more.
+    static void AddMemoryHold(std::function<bool(const Component&)> holds);
+
     // Internal, used by GameObject, Component and Behaviour.
     void Register(Behaviour& b);
     void QueueStart(Behaviour& b);
@@ -71,6 +77,9 @@ class Runtime {
     void DestroyCallbacks(GameObject& g);
     void BehaviourDestroyCallbacks(Behaviour& b);
     void Free(Object& o);
+    bool Held(const Component& c) const;
+    bool HeldTree(GameObject& g) const;
+    void FreeUnheld(bool all);
 
     std::vector<std::unique_ptr<Scene>> scenes_;
     std::unique_ptr<Scene> kept_;
@@ -78,6 +87,9 @@ class Runtime {
     std::vector<Entry> behaviours_;
     std::vector<Entry> pendingStart_;
     std::vector<std::shared_ptr<ControlBlock>> destroyQueue_;
+    // Destroyed but still named by a memory hold.
+    std::vector<std::unique_ptr<Component>> heldComponents_;
+    std::vector<std::unique_ptr<GameObject>> heldObjects_;
 };
 
 }  // namespace engine

@@ -279,6 +279,7 @@ TEST_F(Lifecycle, ActivationWakesEverySiblingWhenOneMovesItselfDuringItsCallback
         };
         g_log.clear();
         parent->SetActive(true);
+        kids[0]->hook = nullptr;
         std::vector<std::string> log = Take();
         for (const char* id : {"a", "b", "c"})
             for (const char* cb : {"Awake", "OnEnable"})
