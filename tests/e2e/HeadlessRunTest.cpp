@@ -90,6 +90,45 @@ TEST_F(HeadlessRun, ScriptedPauseStopsFramesAndRealTimeJumps) {
     EXPECT_LT(resumed, gained);
 }
 
+TEST_F(HeadlessRun, ARunWithoutLimitsPlaysTheScriptOnTimeAndEndsASecondAfterIt) {
+    std::ofstream(dir_ / "touch.txt") << "0.50 down 270 300\n0.60 up 270 300\n";
+    auto r = RunGame("--script " + (dir_ / "touch.txt").string() + " --data-dir " + dir_.string() +
+                     " --dump " + (dir_ / "d.json").string());
+    ASSERT_EQ(r.code, 0) << r.output;
+    // One touch, at its scripted time (not a second copy at frame 0).
+    auto began = r.output.find("touch 0 began");
+    ASSERT_NE(began, std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("touch 0 began", began + 1), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("0.500s touch 0 began"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("0.600s touch 0 ended"), std::string::npos) << r.output;
+    auto doc = nlohmann::json::parse(Slurp(dir_ / "d.json"));
+    EXPECT_EQ(doc["clock"]["frame"], 128);  // 1.6 s
+}
+
+TEST_F(HeadlessRun, FocusChangesDuringAPauseArriveWithTheResumeAndNoFrameRunsBetween) {
+    std::ofstream(dir_ / "pause.txt") << "0.1 pause\n1.0 focus-lost\n2.1 resume\n2.1 focus\n";
+    auto r = RunGame("--seconds 1 --script " + (dir_ / "pause.txt").string() + " --data-dir " +
+                     dir_.string() + " --dump " + (dir_ / "d.json").string());
+    ASSERT_EQ(r.code, 0) << r.output;
+    auto paused = r.output.find("0.100s application paused"), lost = r.output.find("2.100s focus lost"),
+         resumed = r.output.find("2.100s application resumed"), gained = r.output.find("2.100s focus gained");
+    ASSERT_NE(paused, std::string::npos) << r.output;
+    ASSERT_NE(lost, std::string::npos) << r.output;
+    EXPECT_LT(paused, lost);
+    EXPECT_LT(lost, resumed);
+    EXPECT_LT(resumed, gained);
+    EXPECT_NE(gained, std::string::npos);
+    auto doc = nlohmann::json::parse(Slurp(dir_ / "d.json"));
+    EXPECT_EQ(doc["clock"]["frame"], 80);
+    EXPECT_NEAR(doc["clock"]["realtime"].get<double>(), 3.0, 0.02);
+
+    // Anything else between pause and resume is an error naming the line, before the run.
+    std::ofstream(dir_ / "bad.txt") << "0.1 pause\n1.0 down 10 10\n2.1 resume\n";
+    auto bad = RunGame("--frames 5 --script " + (dir_ / "bad.txt").string() + " --data-dir " + dir_.string());
+    EXPECT_EQ(bad.code, 2);
+    EXPECT_NE(bad.output.find("bad.txt:2:"), std::string::npos) << bad.output;
+}
+
 TEST_F(HeadlessRun, SceneOptionStartsAtThatSceneOfTheBuildList) {
     auto r =
         RunGame("--frames 2 --scene 1 --data-dir " + dir_.string() + " --dump " + (dir_ / "d.json").string());
