@@ -289,9 +289,8 @@ class TypeBuilder {
     template <class C>
     TypeBuilder& Routine(const std::string& name, engine::Routine (C::*m)()) {
         static_assert(std::is_base_of_v<Behaviour, T>, "routines run on behaviours");
-        Add(name, MethodKind::Routine, [name](Component& c, const MethodArg&) {
-            static_cast<Behaviour&>(c).StartCoroutine(name);
-        });
+        Add(name, MethodKind::Routine,
+            [name](Component& c, const MethodArg&) { static_cast<Behaviour&>(c).StartCoroutine(name); });
         info_.methods[name].routine = [m](Component& c) -> engine::Routine { return (Self(c).*m)(); };
         return *this;
     }

@@ -49,16 +49,27 @@ void Runtime::UnloadScene(Scene& s) {
 }
 
 void Runtime::Guard(const Object& who, const char* callback, const std::function<void()>& fn) {
+    Guard(&who, callback, fn);
+}
+
+void Runtime::Guard(const Object* who, const char* callback, const std::function<void()>& fn) {
+    auto where = [&] { return who ? who->DebugName() + " " + callback : std::string(callback); };
     try {
         fn();
     } catch (const MissingReference& e) {
         ++g_failures;
-        log::Error("MissingReference in {} {}: {}", who.DebugName(), callback, e.what());
+        log::Error("MissingReference in {}: {}", where(), e.what());
     } catch (const std::exception& e) {
         ++g_failures;
-        log::Error("Exception in {} {}: {}", who.DebugName(), callback, e.what());
+        log::Error("Exception in {}: {}", where(), e.what());
     }
 }
+
+namespace detail {
+void GuardEventHandler(const Object* receiver, const std::function<void()>& fn) {
+    Runtime::Guard(receiver, "event handler", fn);
+}
+}  // namespace detail
 
 size_t Runtime::failures() {
     return g_failures;

@@ -42,6 +42,9 @@ class Runtime {
     // Runs one engine callback; a MissingReference or other exception is logged with the
     // object, component and callback, and the loop goes on.
     static void Guard(const Object& who, const char* callback, const std::function<void()>& fn);
+    // The same for a callback whose receiver may be absent (an unbound action, a delivery):
+    // logged as "Exception in <callback>: ..." then.
+    static void Guard(const Object* who, const char* callback, const std::function<void()>& fn);
     // Number of callback failures logged so far (tests assert it stays 0).
     static size_t failures();
 
