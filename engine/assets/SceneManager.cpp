@@ -33,16 +33,16 @@ std::string LastPart(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// Reads and expands a scene file; throws TemplateError when it is missing or bad.
+// Reads and expands a scene file; throws TemplateError when it is missing or not JSON. The
+// plan's own issues stay in it: the builder reports them with the field and reference issues it
+// finds, in one TemplateError.
 TemplatePlan ReadScene(int index) {
     std::string path = SceneManager::ScenePath(index);
     if (!Resources::Exists(path))
         throw TemplateError(Resources::Root() + "/" + path + ".json", "",
                             "no scene file for build index " + std::to_string(index));
     TemplateHandle t = Resources::Load(path);  // a malformed file throws its own TemplateError
-    TemplatePlan plan = TemplatePlan::ForScene(t);
-    if (!plan.issues.empty()) throw TemplateError(plan.issues);
-    return plan;
+    return TemplatePlan::ForScene(t);
 }
 
 }  // namespace

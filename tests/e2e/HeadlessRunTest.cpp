@@ -139,6 +139,27 @@ TEST_F(HeadlessRun, SceneOptionStartsAtThatSceneOfTheBuildList) {
     EXPECT_EQ(bad.code, 1);
 }
 
+TEST_F(HeadlessRun, ABadSceneStopsTheRunWithEveryErrorPrintedOnce) {
+    fs::create_directories(dir_ / "content" / "Scenes");
+    std::ofstream(dir_ / "content" / "ProjectSettings.json") << R"({"scenes": ["Scenes/Bad"], "physics": {}})";
+    std::ofstream(dir_ / "content" / "Scenes" / "Bad.json") << R"({"objects": [
+        {"name": "A", "components": [{"type": "Nope"}]},
+        {"name": "B", "components": [{"type": "Rigidbody", "fields": {"mass": "heavy"}}]},
+        {"name": "C", "components": [{"type": "HingeJoint", "fields": {"connectedBody": "../Nowhere"}}]}]})";
+    auto r = RunGame("--frames 2 --content " + (dir_ / "content").string() + " --data-dir " + dir_.string());
+    EXPECT_EQ(r.code, 1);
+    auto once = [&](const std::string& text) {
+        auto at = r.output.find(text);
+        EXPECT_NE(at, std::string::npos) << text << "\n" << r.output;
+        if (at != std::string::npos) {
+            EXPECT_EQ(r.output.find(text, at + 1), std::string::npos) << r.output;
+        }
+    };
+    once("/objects/0/components/0/type: unknown component 'Nope'");
+    once("/objects/1/components/0/fields/mass: expected");
+    once("/objects/2/components/0/fields/connectedBody: missing reference");
+}
+
 TEST_F(HeadlessRun, UnusableSettingsOrStoreStopTheRunWithAClearError) {
     std::ofstream(dir_ / "bad.json") << "{\"http\": ";
     auto r =

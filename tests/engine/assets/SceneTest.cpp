@@ -21,8 +21,8 @@ TEST_F(SceneTest, LoadSceneBuildsTheSceneFromTheBuildList) {
     ASSERT_TRUE(level);
     // Scene roots name each other through the scene level ("../Keeper").
     EXPECT_EQ(level->GetComponent<Probe>()->target, GameObject::Find("Keeper"));
-    EXPECT_EQ(SceneManager::sceneCountInBuildSettings(), 3);
-    EXPECT_THROW(SceneManager::LoadScene(3), std::out_of_range);
+    EXPECT_EQ(SceneManager::sceneCountInBuildSettings(), 4);
+    EXPECT_THROW(SceneManager::LoadScene(4), std::out_of_range);
     EXPECT_THROW(SceneManager::LoadScene(2), TemplateError);  // listed, but no file
     EXPECT_EQ(SceneManager::GetActiveScene().name(), "First");
     EXPECT_TRUE(GameObject::Find("Level"));
@@ -83,10 +83,30 @@ TEST_F(SceneTest, AFailedAsyncLoadReportsAndKeepsTheScene) {
     EXPECT_THAT(missing->error(),
                 ::testing::HasSubstr("Scenes/Missing.json: no scene file for build index 2"));
     EXPECT_TRUE(outside->isDone());
-    EXPECT_EQ(outside->error(), "no scene at build index 7 (3 in the build list)");
+    EXPECT_EQ(outside->error(), "no scene at build index 7 (4 in the build list)");
     EXPECT_EQ(capture.CountAtLeast(spdlog::level::err), 2u);
     EXPECT_EQ(SceneManager::GetActiveScene().name(), "First");
     EXPECT_TRUE(GameObject::Find("Level"));
+}
+
+TEST_F(SceneTest, ABadSceneListsAllItsErrorsInOneReportAndChangesNothing) {
+    SceneManager::LoadScene(0);
+    try {
+        SceneManager::LoadScene(3);
+        FAIL() << "a bad scene loaded";
+    } catch (const TemplateError& e) {
+        std::vector<std::string> texts;
+        for (const TemplateIssue& i : e.issues()) texts.push_back(i.pointer + ": " + i.message);
+        EXPECT_THAT(texts, ::testing::UnorderedElementsAre(
+                               "/objects/0/components/0/type: unknown component 'Nope'",
+                               ::testing::StartsWith("/objects/1/components/0/fields/count: expected"),
+                               "/objects/2/components/0/fields/target: missing reference: no object "
+                               "'../Nowhere'"));
+    }
+    EXPECT_EQ(SceneManager::GetActiveScene().name(), "First");
+    EXPECT_TRUE(GameObject::Find("Level"));
+    EXPECT_FALSE(GameObject::Find("Mistyped"));
+    EXPECT_EQ(Runtime::Get().scenes().size(), 1u);
 }
 
 // Loads scene 1 from the callback it is told to, then notes which scene is active and that its
