@@ -1,55 +1,10 @@
 // Whole-program runs of the game executable on the simulated clock.
-#include <gtest/gtest.h>
-#include <unistd.h>
-
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
 
-namespace fs = std::filesystem;
+#include "E2eFixture.h"
 
-namespace {
-struct Result {
-    int code;
-    std::string output;
-};
-
-// Runs the game; a callback failure the run logged (the runtime's guard lines) fails the test.
-Result RunGame(const std::string& args) {
-    std::string cmd = std::string(SKYROLL_BIN) + " --headless " + args + " 2>&1";
-    FILE* p = popen(cmd.c_str(), "r");
-    std::string out;
-    char buf[4096];
-    while (size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
-    int status = pclose(p);
-    for (const char* failure : {"MissingReference in ", "Exception in "})
-        EXPECT_EQ(out.find(failure), std::string::npos) << "a callback failed:\n" << out;
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
-}
-
-std::string Slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-class HeadlessRun : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("skyroll-e2e-" + std::to_string(getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-    fs::path dir_;
-};
-}  // namespace
+using namespace e2e;
 
 TEST_F(HeadlessRun, TwoRunsOfOneScriptGiveIdenticalDumps) {
     const std::string script = std::string(SKYROLL_SOURCE_DIR) + "/demo/play.txt";
@@ -141,7 +96,8 @@ TEST_F(HeadlessRun, SceneOptionStartsAtThatSceneOfTheBuildList) {
 
 TEST_F(HeadlessRun, ABadSceneStopsTheRunWithEveryErrorPrintedOnce) {
     fs::create_directories(dir_ / "content" / "Scenes");
-    std::ofstream(dir_ / "content" / "ProjectSettings.json") << R"({"scenes": ["Scenes/Bad"], "physics": {}})";
+    std::ofstream(dir_ / "content" / "ProjectSettings.json")
+        << R"({"scenes": ["Scenes/Bad"], "physics": {}})";
     std::ofstream(dir_ / "content" / "Scenes" / "Bad.json") << R"({"objects": [
         {"name": "A", "components": [{"type": "Nope"}]},
         {"name": "B", "components": [{"type": "Rigidbody", "fields": {"mass": "heavy"}}]},
