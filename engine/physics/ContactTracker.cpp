@@ -35,9 +35,10 @@ Behaviour* AsBehaviour(Component* c) {
     return b;
 }
 
+// Never destroyed: a world (and its tracker) may outlive the statics made after the runtime.
 std::vector<const ContactTracker*>& Trackers() {
-    static std::vector<const ContactTracker*> all;
-    return all;
+    static auto* all = new std::vector<const ContactTracker*>();
+    return *all;
 }
 
 }  // namespace

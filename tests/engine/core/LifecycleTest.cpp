@@ -84,6 +84,7 @@ TEST_F(Lifecycle, ObjectsCreatedDuringEachPhaseStartBeforeTheirFirstCall) {
                                         "nFixedUpdate.Update", "s.LateUpdate", "nLateUpdate.Awake",
                                         "nLateUpdate.OnEnable", "nFixedUpdate.LateUpdate"}));
     Frame();
+    spawner->hook = nullptr;  // it counts on this test's locals
     auto next = Take();
     ASSERT_GE(next.size(), 3u);
     EXPECT_EQ(next[0], "nUpdate.Start");
