@@ -150,6 +150,7 @@ int Run(const Options& o, const Game& game) {
         }
         return prefs;
     });
+    StateDump::AddSection("services", [] { return services::Services::Dump(); });
 
     try {
         RegisterEngineModules();

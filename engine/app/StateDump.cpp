@@ -64,7 +64,6 @@ Json StateDump::ObjectTree(const GameObject& g) {
         if (!c->IsAlive() || dynamic_cast<const Transform*>(c.get())) continue;
         Json cj;
         cj["type"] = c->TypeName();
-        if (auto* b = dynamic_cast<const Behaviour*>(c.get())) cj["enabled"] = b->enabled();
         if (FieldWriter()) {
             Json fields = FieldWriter()(*c);
             if (!fields.empty()) cj["fields"] = std::move(fields);

@@ -426,6 +426,25 @@ Json FieldCodec::Write(const FieldType& t, const void* p) {
     return nullptr;
 }
 
+Json FieldCodec::Write(const FieldInfo& field, const Component& c) {
+    Json out;
+    field.Read(c, [&](const void* p) { out = Write(field.type, p); });
+    return out;
+}
+
+bool FieldCodec::HoldsReferences(const FieldType& t) {
+    switch (t.kind) {
+        case FieldKind::ObjectRef:
+        case FieldKind::ComponentRef:
+        case FieldKind::Binding:
+            return true;
+        case FieldKind::List:
+            return HoldsReferences(*t.element);
+        default:
+            return false;
+    }
+}
+
 Json FieldCodec::FloatJson(float f) {
     if (!std::isfinite(f)) return nullptr;
     char buf[32];

@@ -23,6 +23,8 @@ class FieldCodec {
   public:
     using Json = nlohmann::ordered_json;
 
+    // A reference or binding part of a value, to be resolved while the value is being written
+    // (inside FieldInfo::Write): `address` points into that value.
     struct Deferred {
         void* address;
         const FieldType* type;  // ObjectRef, ComponentRef or Binding
@@ -38,6 +40,10 @@ class FieldCodec {
     static bool Read(const Json& j, const FieldType& type, void* address, const std::string& pointer,
                      std::vector<Deferred>& deferred, Error& error);
     static Json Write(const FieldType& type, const void* address);
+    // A component's field through the registry (a property's getter runs).
+    static Json Write(const FieldInfo& field, const Component& c);
+    // Whether reading a value of `type` leaves deferred parts (references, bindings, lists of them).
+    static bool HoldsReferences(const FieldType& type);
 
     // A float as the shortest decimal that reads back to the same float (0.1f dumps as 0.1).
     static Json FloatJson(float f);

@@ -1,6 +1,7 @@
 #include "engine/core/Registry.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace engine {
 
@@ -15,6 +16,10 @@ Tables& T() {
     return t;
 }
 }  // namespace
+
+void FieldInfo::Check(std::type_index t) const {
+    if (t != valueType) throw std::logic_error("field '" + name + "' does not hold that type");
+}
 
 const MethodInfo* TypeInfo::FindMethod(const std::string& n) const {
     for (const TypeInfo* t = this; t; t = t->base) {
@@ -76,6 +81,11 @@ TypeInfo& Registry::Emplace(const std::string& name, std::type_index type) {
     slot->type = type;
     T().byType[type] = slot.get();
     return *slot;
+}
+
+const TypeInfo* Registry::BehaviourType() {
+    if (!Of<Behaviour>()) Behaviour::RegisterType();
+    return Of<Behaviour>();
 }
 
 const TypeInfo* Registry::Find(const std::string& name) {

@@ -6,6 +6,8 @@ namespace game {
 
 class RunReporter : public engine::Behaviour {
   public:
+    // Registers the type with its reflected fields and methods.
+    static void RegisterType();
     void Update() override;
     void OnApplicationPause(bool paused) override;
     void OnApplicationFocus(bool focused) override;
