@@ -63,7 +63,7 @@ struct Course {
         shapes.push_back(std::make_unique<btSphereShape>(r));
         return shapes.back().get();
     }
-    void Static(btCollisionShape* shape, const btVector3& pos, bool trigger) {
+    btCollisionObject* Static(btCollisionShape* shape, const btVector3& pos, bool trigger, bool join = true) {
         auto o = std::make_unique<btCollisionObject>();
         o->setCollisionShape(shape);
         o->setWorldTransform(btTransform(btQuaternion::getIdentity(), pos));
@@ -72,8 +72,9 @@ struct Course {
         o->setFriction(0.6f);
         o->setRestitution(0.0f);
         o->forceActivationState(ISLAND_SLEEPING);
-        AddStatic(o.get());
+        if (join) AddStatic(o.get());
         statics.push_back(std::move(o));
+        return statics.back().get();
     }
     void AddStatic(btCollisionObject* o) {
         world.addCollisionObject(o, btBroadphaseProxy::StaticFilter,
@@ -111,9 +112,14 @@ struct Course {
         for (int i = 0; i < 200; ++i)
             Static(Box({2, 0.25f, 2}), btVector3((i % 5) * 0.5f, -0.05f * i, 4.0f * i), false);
         for (int i = 0; i < 30; ++i) {
-            Static(Sphere(0.4f), btVector3(0, 0.8f, 25.0f * i + 3), true);
-            if (variant == bench::Variant::Toggle && i == bench::kToggledPickup)
-                toggled = statics.back().get();
+            // The engine's toggled pickup is switched off before its first step, so it first enters
+            // Bullet at step 2, behind the bodies.
+            bool toggles = variant == bench::Variant::Toggle && i == bench::kToggledPickup;
+            btCollisionObject* o = Static(Sphere(0.4f), btVector3(0, 0.8f, 25.0f * i + 3), true, !toggles);
+            if (toggles) {
+                toggled = o;
+                toggledIn = false;
+            }
         }
         for (int i = 0; i < 40; ++i)
             movers.push_back(Body(Box({1.5f, 0.25f, 1.5f}),
@@ -142,12 +148,11 @@ struct Course {
     }
 
     void Step(long s) {
-        if (toggled) {
-            if (toggledIn)
-                world.removeCollisionObject(toggled);
-            else
-                AddStatic(toggled);
-            toggledIn = !toggledIn;
+        if (toggled) {  // off before odd steps, on before even ones
+            bool on = s % 2 == 0;
+            if (toggledIn && !on) world.removeCollisionObject(toggled);
+            if (!toggledIn && on) AddStatic(toggled);
+            toggledIn = on;
         }
         // t as the engine's fixed clock gives it: whole nanoseconds read as float seconds.
         float t = static_cast<float>(static_cast<double>(s * 20'000'000LL) / 1e9);

@@ -1,7 +1,6 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <unordered_map>
@@ -66,22 +65,6 @@ bool SameBits(const math::Vec3& a, const math::Vec3& b) {
 bool SameBits(const math::Quat& a, const math::Quat& b) {
     return (a.x == b.x) & (a.y == b.y) & (a.z == b.z) & (a.w == b.w);
 }
-
-}  // namespace
-
-uint32_t Bits(float f) {
-    return std::bit_cast<uint32_t>(f);
-}
-bool PhysicsWorld::SameRootPlacement(const math::Vec3& p, const math::Quat& q, const math::Vec3& s,
-                                     const Watch& w) {
-    uint32_t d = (Bits(p.x) ^ Bits(w.pos.x)) | (Bits(p.y) ^ Bits(w.pos.y)) | (Bits(p.z) ^ Bits(w.pos.z)) |
-                 (Bits(q.x) ^ Bits(w.rot.x)) | (Bits(q.y) ^ Bits(w.rot.y)) | (Bits(q.z) ^ Bits(w.rot.z)) |
-                 (Bits(q.w) ^ Bits(w.rot.w)) | (Bits(s.x) ^ Bits(w.scale.x)) | (Bits(s.y) ^ Bits(w.scale.y)) |
-                 (Bits(s.z) ^ Bits(w.scale.z));
-    return d == 0;
-}
-
-namespace {
 
 // The per-step passes walk a few hundred components, each reaching its object and transform
 // through pointers; fetching a few entries ahead hides most of the memory latency.
@@ -234,26 +217,36 @@ void PhysicsWorld::Mark(btCollisionObject& o, Rigidbody* body, bool trigger, boo
 
 // ---- membership ------------------------------------------------------------------------------
 
+// A collider switched on or off changes only itself in Bullet: a static or trigger collider joins
+// or leaves on its own; a part of a body reshapes that body through the structural pass.
 void PhysicsWorld::AddCollider(Collider& c) {
     colliders_.push_back(&c);
+    joined_.push_back(&c);
     c.world_ = this;
-    dirty_ = true;
 }
 
 void PhysicsWorld::RemoveCollider(Collider& c) {
     if (c.objectInWorld_) {
         world_->removeCollisionObject(c.object_.get());
         c.objectInWorld_ = false;
+        Unwatch(c);
     }
-    if (c.partOfBody_ && c.body_)
+    if (c.partOfBody_ && c.body_) {
         for (auto& s : c.body_->solids_)
-            if (s == &c) s = nullptr;  // the body is reshaped at the next update
+            if (s == &c) s = nullptr;
+        dirty_ = true;  // the body is reshaped at the next update
+    }
     c.body_ = nullptr;
     c.partOfBody_ = false;
     c.world_ = nullptr;
     Erase(colliders_, &c);
-    watches_.clear();  // rebuilt by the next update, which every step and query runs first
-    dirty_ = true;
+    Erase(joined_, &c);
+}
+
+void PhysicsWorld::Unwatch(Collider& c) {
+    auto it =
+        std::find_if(watches_.begin(), watches_.end(), [&](const Watch& w) { return w.collider == &c; });
+    if (it != watches_.end()) watches_.erase(it);
 }
 
 void PhysicsWorld::AddBody(Rigidbody& rb) {
@@ -325,7 +318,44 @@ void PhysicsWorld::DropJointsOf(Rigidbody& rb) {
 
 void PhysicsWorld::Flush() {
     if (Physics::matrixVersion() != matrixVersion_) RefreshFilters();
+    if (!joined_.empty() && !dirty_) FlushJoined();
     if (dirty_) FlushStructure();
+}
+
+// Colliders that joined since the last update, each on its own; one that is a solid part of a body
+// leaves the rest to the structural pass, which reshapes the body.
+void PhysicsWorld::FlushJoined() {
+    std::vector<Collider*> list;
+    list.swap(joined_);
+    for (size_t i = 0; i < list.size(); ++i) {
+        Collider& c = *list[i];
+        Rigidbody* rb = FindBody(c);
+        if (rb && !c.isTrigger_) {
+            dirty_ = true;
+            return;
+        }
+        PrepareShape(c, rb);
+        c.body_ = rb;
+        c.partOfBody_ = false;
+        AttachCollider(c);
+        watches_.push_back({&c, &c.gameObject(), &c.gameObject().transform(), c.layer_, c.syncedVersion_});
+    }
+}
+
+bool PhysicsWorld::PrepareShape(Collider& c, Rigidbody* rb) {
+    if (c.gameObject().scene() != &scene_ && !c.warnedScene_) {
+        // Moved to another scene (kept across loads, say) after joining this one's world.
+        c.warnedScene_ = true;
+        log::Error("{}: a collider moved out of its scene stays in that scene's physics", c.DebugName());
+    }
+    math::Vec3 scale = WorldScale(c.gameObject());
+    bool movable = rb != nullptr;
+    if (!c.shapeDirty_ && c.shape_ && scale == c.builtScale_ && movable == c.builtMovable_) return false;
+    c.shape_ = std::shared_ptr<btCollisionShape>(c.BuildShape(scale, movable));
+    c.builtScale_ = scale;
+    c.builtMovable_ = movable;
+    c.shapeDirty_ = false;
+    return true;
 }
 
 void PhysicsWorld::SetFilter(btCollisionObject& o, int layer) {
@@ -358,25 +388,16 @@ void PhysicsWorld::RefreshFilters() {
 
 void PhysicsWorld::FlushStructure() {
     dirty_ = false;
+    joined_.clear();
     std::unordered_map<Rigidbody*, std::vector<Collider*>> gathered;
     std::unordered_set<Rigidbody*> reshaped;
     std::vector<Collider*> list = colliders_;
     for (Collider* c : list) {
-        if (c->gameObject().scene() != &scene_ && !c->warnedScene_) {
-            // Moved to another scene (kept across loads, say) after joining this one's world.
-            c->warnedScene_ = true;
-            log::Error("{}: a collider moved out of its scene stays in that scene's physics", c->DebugName());
-        }
         Rigidbody* rb = FindBody(*c);
         bool part = rb && !c->isTrigger_;
-        math::Vec3 scale = WorldScale(c->gameObject());
-        bool movable = rb != nullptr;
-        if (c->shapeDirty_ || !c->shape_ || scale != c->builtScale_ || movable != c->builtMovable_) {
-            if (c->partOfBody_ && c->body_) reshaped.insert(c->body_);
-            c->shape_ = std::shared_ptr<btCollisionShape>(c->BuildShape(scale, movable));
-            c->builtScale_ = scale;
-            c->builtMovable_ = movable;
-            c->shapeDirty_ = false;
+        Rigidbody* before = c->partOfBody_ ? c->body_ : nullptr;
+        if (PrepareShape(*c, rb)) {
+            if (before) reshaped.insert(before);
             if (part) reshaped.insert(rb);
         }
         if (part) {
@@ -409,8 +430,8 @@ void PhysicsWorld::RebuildWatches() {
     watches_.clear();
     for (Collider* c : colliders_)
         if (c->objectInWorld_)
-            watches_.push_back({c, &c->gameObject(), &c->gameObject().transform(), c->layer_, c->syncedPos_,
-                                c->syncedRot_, c->builtScale_});
+            watches_.push_back(
+                {c, &c->gameObject(), &c->gameObject().transform(), c->layer_, c->syncedVersion_});
 }
 
 void PhysicsWorld::AttachCollider(Collider& c) {
@@ -429,6 +450,8 @@ void PhysicsWorld::AttachCollider(Collider& c) {
         world_->removeCollisionObject(&o);
         c.objectInWorld_ = false;
     }
+    // Already in Bullet as it is, where its transform is: nothing to tell Bullet.
+    bool current = c.objectInWorld_ && c.syncedVersion_ == c.transform().placementVersion();
     o.setCollisionShape(c.shape_.get());
     o.setCollisionFlags(flags);
     Mark(o, c.body_, c.isTrigger_, false);
@@ -438,7 +461,7 @@ void PhysicsWorld::AttachCollider(Collider& c) {
     // A trigger riding on a body is moved by us every step and must stay awake to be tested.
     o.forceActivationState(c.body_ ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
     c.layer_ = layer;
-    PushColliderPose(c);
+    if (!current) PushColliderPose(c);
     if (!c.objectInWorld_) {
         AddObject(o, layer);
         c.objectInWorld_ = true;
@@ -451,6 +474,7 @@ void PhysicsWorld::PushColliderPose(Collider& c) {
     WorldPose(c.gameObject(), p, q);
     c.syncedPos_ = p;
     c.syncedRot_ = q;
+    c.syncedVersion_ = c.transform().placementVersion();
     btTransform T = ToBt(p + q * (c.builtScale_ * c.Center()), q);
     c.object_->setWorldTransform(T);
     c.object_->setInterpolationWorldTransform(T);
@@ -495,6 +519,7 @@ void PhysicsWorld::RebuildBody(Rigidbody& rb, std::vector<Collider*> solids) {
         compound = std::make_unique<btCompoundShape>(true, static_cast<int>(rb.solids_.size()));
         for (Collider* s : rb.solids_) {
             RelativePose(t, s->transform(), s->syncedPos_, s->syncedRot_);
+            s->syncedVersion_ = s->transform().placementVersion();
             compound->addChildShape(ChildTransform(s->syncedPos_, s->syncedRot_, s->builtScale_, s->Center()),
                                     s->shape_.get());
         }
@@ -535,6 +560,7 @@ void PhysicsWorld::RebuildBody(Rigidbody& rb, std::vector<Collider*> solids) {
     rb.body_->updateInertiaTensor();
     rb.syncedPos_ = p;
     rb.syncedRot_ = q;
+    rb.syncedVersion_ = t.placementVersion();
     const PhysicMaterial& m = rb.solids_.empty() ? Physics::defaultMaterial() : rb.solids_[0]->material();
     rb.body_->setFriction(m.dynamicFriction);
     rb.body_->setRestitution(m.bounciness);
@@ -583,6 +609,8 @@ void PhysicsWorld::BuildJoint(HingeJoint& j) {
 
 // ---- stepping --------------------------------------------------------------------------------
 
+// Static colliders and triggers with their own Bullet object: only those whose transform moved since
+// their pose was pushed are touched.
 void PhysicsWorld::SyncStatics() {
     for (size_t i = 0; i < watches_.size(); ++i) {
         if (i + 4 < watches_.size()) {
@@ -596,19 +624,23 @@ void PhysicsWorld::SyncStatics() {
             SetFilter(*w.collider->object_, g.layer);
             world_->refreshBroadphaseProxy(w.collider->object_.get());
         }
-        const Transform& t = *w.transform;
-        bool root = !g.parentObject();
-        // A root's local values are its world ones: one branch-free compare of its ten floats.
-        if (root && SameRootPlacement(t.localPosition(), t.localRotation(), t.localScale(), w)) continue;
-        if (!SameBits(root ? t.localScale() : t.lossyScale(), w.scale)) {
-            w.collider->shapeDirty_ = true;
+        uint32_t version = w.transform->placementVersion();
+        if (version == w.version) continue;
+        Collider& c = *w.collider;
+        if (!SameBits(w.transform->lossyScale(), c.builtScale_)) {
+            c.shapeDirty_ = true;  // rebuilt, and pushed, by the structural pass
             dirty_ = true;
             continue;
         }
-        if (!root && SameBits(t.position(), w.pos) && SameBits(t.rotation(), w.rot)) continue;
-        PushColliderPose(*w.collider);
-        w.pos = w.collider->syncedPos_;
-        w.rot = w.collider->syncedRot_;
+        w.version = version;
+        math::Vec3 p;
+        math::Quat q;
+        WorldPose(g, p, q);
+        if (SameBits(p, c.syncedPos_) && SameBits(q, c.syncedRot_)) {
+            c.syncedVersion_ = version;  // written, but to where it was
+            continue;
+        }
+        PushColliderPose(c);
     }
 }
 
@@ -623,23 +655,30 @@ void PhysicsWorld::SyncBodies(float dt) {
             SetFilter(*rb->body_, g.layer);
             world_->refreshBroadphaseProxy(rb->body_.get());
         }
-        math::Vec3 p;
-        math::Quat q;
-        WorldPose(g, p, q);
-        if (!SameBits(p, rb->syncedPos_) || !SameBits(q, rb->syncedRot_)) {
-            // Moved by its transform: a teleport, without velocity.
-            btTransform T = ToBt(p, q);
-            rb->body_->setWorldTransform(T);
-            rb->body_->setInterpolationWorldTransform(T);
-            if (!rb->kinematicInWorld_) rb->body_->activate(true);
-            world_->updateSingleAabb(rb->body_.get());
-            rb->syncedPos_ = p;
-            rb->syncedRot_ = q;
+        // The transform was written since the body's pose was taken (by a script, a tween, a
+        // parent that moved): a teleport, without velocity, if it now stands elsewhere.
+        uint32_t version = g.transform().placementVersion();
+        bool written = version != rb->syncedVersion_;
+        if (written) {
+            rb->syncedVersion_ = version;
+            math::Vec3 p;
+            math::Quat q;
+            WorldPose(g, p, q);
+            if (!SameBits(p, rb->syncedPos_) || !SameBits(q, rb->syncedRot_)) {
+                btTransform T = ToBt(p, q);
+                rb->body_->setWorldTransform(T);
+                rb->body_->setInterpolationWorldTransform(T);
+                if (!rb->kinematicInWorld_) rb->body_->activate(true);
+                world_->updateSingleAabb(rb->body_.get());
+                rb->syncedPos_ = p;
+                rb->syncedRot_ = q;
+            }
         }
         // Rescaled: the parts on the body's own object follow; parts on children are checked
-        // one by one.
-        bool rescaled = !SameBits(WorldScale(g), rb->scale_);
+        // one by one, those whose placement (or an ancestor's, the body's included) was written.
+        bool rescaled = written && !SameBits(WorldScale(g), rb->scale_);
         bool reshape = false;  // the body is rebuilt before its step
+        bool regrown = false;  // a part moved: the body's bounds change with it
         if (rescaled || rb->compound_) {
             for (size_t i = 0; i < rb->solids_.size(); ++i) {
                 Collider* s = rb->solids_[i];
@@ -652,6 +691,9 @@ void PhysicsWorld::SyncBodies(float dt) {
                     }
                     continue;
                 }
+                uint32_t partVersion = sg.transform().placementVersion();
+                if (partVersion == s->syncedVersion_) continue;
+                s->syncedVersion_ = partVersion;
                 if (!SameBits(WorldScale(sg), s->builtScale_)) {
                     s->shapeDirty_ = true;
                     dirty_ = reshape = true;
@@ -665,9 +707,11 @@ void PhysicsWorld::SyncBodies(float dt) {
                     s->syncedRot_ = rq;
                     rb->compound_->updateChildTransform(static_cast<int>(i),
                                                         ChildTransform(rp, rq, s->builtScale_, s->Center()));
+                    regrown = true;
                 }
             }
         }
+        if (regrown && !reshape) world_->updateSingleAabb(rb->body_.get());
         // Forces and moves for the step, while the body is at hand; a body about to be rebuilt
         // gets them after its rebuild.
         rb->appliedThisStep_ = dt > 0.0f && !reshape;
@@ -755,11 +799,13 @@ void PhysicsWorld::WriteBack(Rigidbody& rb) {
         if (turned) t.setLocalRotation(q);
         rb.syncedPos_ = t.localPosition();
         rb.syncedRot_ = t.localRotation();
+        rb.syncedVersion_ = t.placementVersion();
         return;
     }
     t.SetPositionAndRotation(p, q);
     rb.syncedPos_ = t.position();
     rb.syncedRot_ = t.rotation();
+    rb.syncedVersion_ = t.placementVersion();
 }
 
 void PhysicsWorld::Step(float dt) {

@@ -71,6 +71,9 @@ class PhysicsWorld final : public SceneExtension {
     };
 
     void FlushStructure();
+    void FlushJoined();
+    // Builds (or keeps) a collider's shape for its object's scale and body; true when it was rebuilt.
+    bool PrepareShape(Collider& c, Rigidbody* rb);
     void SyncTransforms();
     void SyncStatics();
     void SyncBodies(float dt);  // dt > 0: also applies each body's pending forces and moves
@@ -98,22 +101,22 @@ class PhysicsWorld final : public SceneExtension {
     ContactTracker contacts_;
 
     // What the per-step pass compares for a collider with its own Bullet object: kept together
-    // so that the pass streams through memory instead of visiting every component.
+    // so that the pass streams through memory instead of visiting every component. A collider
+    // whose transform's placement version is the one it was pushed with has not moved.
     struct Watch {
         Collider* collider;
         GameObject* object;
         const Transform* transform;
         int layer;
-        math::Vec3 pos;
-        math::Quat rot;
-        math::Vec3 scale;
+        uint32_t version;
     };
     void RebuildWatches();
-    // The ten floats of a root's placement against a watch, bit for bit.
-    static bool SameRootPlacement(const math::Vec3& p, const math::Quat& q, const math::Vec3& s,
-                                  const Watch& w);
+    void Unwatch(Collider& c);
 
     std::vector<Collider*> colliders_;  // live colliders, in the order they joined
+    // Joined since the last update and not yet in Bullet: a static or trigger collider joins on its
+    // own, without the full structural pass (a pickup or vanishing platform switched on).
+    std::vector<Collider*> joined_;
     std::vector<Watch> watches_;
     std::vector<Rigidbody*> bodies_;
     std::vector<HingeJoint*> joints_;
