@@ -18,6 +18,7 @@ void Transform::Invalidate() {
     if (stale_) return;
     stale_ = true;
     ++version_;
+    if (watchers_) ++watchedChanges_;
     OnPlacementChanged();
     for (auto& c : gameObject().children_) c->transform().Invalidate();
 }
@@ -25,23 +26,27 @@ void Transform::Invalidate() {
 // The same products the parent walk would form, taken once: the parent's cached matrix, rotation
 // and scale with our local values.
 void Transform::Refresh() const {
-    const glm::mat4 identity(1.0f);
-    glm::mat4 local = glm::translate(identity, localPosition_) * glm::mat4_cast(localRotation_) *
-                      glm::scale(identity, localScale_);
     if (const Transform* p = parent()) {
         const glm::mat4& pm = p->World();
-        localToWorld_ = pm * local;
         position_ = Vec3(pm * glm::vec4(localPosition_, 1.0f));
         rotation_ = glm::normalize(p->rotation_ * localRotation_);
         lossyScale_ = p->lossyScale_ * localScale_;
     } else {
-        localToWorld_ = local;
         position_ = localPosition_;
         rotation_ = localRotation_;
         lossyScale_ = localScale_;
     }
     stale_ = false;
-    inverseStale_ = true;
+    matrixStale_ = inverseStale_ = true;
+}
+
+void Transform::RefreshMatrix() const {
+    const glm::mat4 identity(1.0f);
+    glm::mat4 local = glm::translate(identity, localPosition_) * glm::mat4_cast(localRotation_) *
+                      glm::scale(identity, localScale_);
+    const Transform* p = parent();
+    localToWorld_ = p ? p->World() * local : local;
+    matrixStale_ = false;
 }
 
 // ---- local placement -------------------------------------------------------------------------

@@ -94,6 +94,14 @@ class Transform : public Component {
         return version_;
     }
 
+    // Watching: a system that keeps its own copy of some transforms' placements (physics, for its
+    // static colliders) counts itself on each of them. watchedChanges() moves whenever a watched
+    // transform's placement goes stale; once the system has read every placement it watches, it
+    // can skip comparing its copies until the count moves again.
+    void AddWatcher() { ++watchers_; }
+    void RemoveWatcher() { --watchers_; }
+    static uint64_t watchedChanges() { return watchedChanges_; }
+
     std::string DebugName() const override;
 
   protected:
@@ -110,8 +118,10 @@ class Transform : public Component {
     // Marks this transform and its subtree stale (a stale transform's subtree is stale already).
     void Invalidate();
     void Refresh() const;
+    void RefreshMatrix() const;
     const glm::mat4& World() const {
         if (stale_) Refresh();
+        if (matrixStale_) RefreshMatrix();
         return localToWorld_;
     }
 
@@ -119,15 +129,20 @@ class Transform : public Component {
     Quat localRotation_{1, 0, 0, 0};
     Vec3 localScale_{1.0f};
 
-    // The cache, valid while !stale_; the inverse matrix is made on demand.
-    mutable glm::mat4 localToWorld_{1.0f};
-    mutable glm::mat4 worldToLocal_{1.0f};
+    // The cache, valid while !stale_. The matrices are made on demand: a root's placement is its
+    // local values, and most transforms that move every step (bodies) are roots nobody asks a
+    // matrix of.
     mutable Vec3 position_{0.0f};
     mutable Quat rotation_{1, 0, 0, 0};
     mutable Vec3 lossyScale_{1.0f};
+    mutable glm::mat4 localToWorld_{1.0f};
+    mutable glm::mat4 worldToLocal_{1.0f};
     mutable bool stale_ = true;
+    mutable bool matrixStale_ = true;
     mutable bool inverseStale_ = true;
     uint32_t version_ = 0;
+    uint16_t watchers_ = 0;
+    static inline uint64_t watchedChanges_ = 0;
 };
 
 }  // namespace engine

@@ -121,6 +121,7 @@ PhysicsWorld::PhysicsWorld(Scene& scene) : scene_(scene) {
 }
 
 PhysicsWorld::~PhysicsWorld() {
+    ClearWatches();
     for (HingeJoint* j : joints_) {
         DropJoint(*j);
         j->world_ = nullptr;
@@ -243,10 +244,23 @@ void PhysicsWorld::RemoveCollider(Collider& c) {
     Erase(joined_, &c);
 }
 
+void PhysicsWorld::AddWatch(Collider& c) {
+    Transform& t = c.transform();
+    t.AddWatcher();
+    watches_.push_back({&c, &c.gameObject(), &t, c.layer_, c.syncedVersion_});
+}
+
 void PhysicsWorld::Unwatch(Collider& c) {
     auto it =
         std::find_if(watches_.begin(), watches_.end(), [&](const Watch& w) { return w.collider == &c; });
-    if (it != watches_.end()) watches_.erase(it);
+    if (it == watches_.end()) return;
+    it->transform->RemoveWatcher();
+    watches_.erase(it);
+}
+
+void PhysicsWorld::ClearWatches() {
+    for (Watch& w : watches_) w.transform->RemoveWatcher();
+    watches_.clear();
 }
 
 void PhysicsWorld::AddBody(Rigidbody& rb) {
@@ -280,7 +294,7 @@ void PhysicsWorld::RemoveBody(Rigidbody& rb) {
     rb.held_.clear();
     rb.world_ = nullptr;
     Erase(bodies_, &rb);
-    watches_.clear();
+    ClearWatches();  // rebuilt by the structural pass
     dirty_ = true;
 }
 
@@ -338,7 +352,7 @@ void PhysicsWorld::FlushJoined() {
         c.body_ = rb;
         c.partOfBody_ = false;
         AttachCollider(c);
-        watches_.push_back({&c, &c.gameObject(), &c.gameObject().transform(), c.layer_, c.syncedVersion_});
+        AddWatch(c);
     }
 }
 
@@ -427,11 +441,9 @@ void PhysicsWorld::FlushStructure() {
 }
 
 void PhysicsWorld::RebuildWatches() {
-    watches_.clear();
+    ClearWatches();
     for (Collider* c : colliders_)
-        if (c->objectInWorld_)
-            watches_.push_back(
-                {c, &c->gameObject(), &c->gameObject().transform(), c->layer_, c->syncedVersion_});
+        if (c->objectInWorld_) AddWatch(*c);
 }
 
 void PhysicsWorld::AttachCollider(Collider& c) {
@@ -554,7 +566,10 @@ void PhysicsWorld::RebuildBody(Rigidbody& rb, std::vector<Collider*> solids) {
 
     int flags = rb.body_->getCollisionFlags() &
                 ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
-    if (kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+    // A kinematic body is flagged static too, as Bullet flags a body of mass 0: that keeps it out of
+    // the world's passes over moving bodies (gravity, integration, motion states, sleeping), which
+    // have nothing to do for it; the solver still takes its velocity from its kinematic flag.
+    if (kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT;
     rb.body_->setCollisionFlags(flags);
     rb.body_->setCenterOfMassTransform(ToBt(p, q));
     rb.body_->updateInertiaTensor();
@@ -609,21 +624,21 @@ void PhysicsWorld::BuildJoint(HingeJoint& j) {
 
 // ---- stepping --------------------------------------------------------------------------------
 
-// Static colliders and triggers with their own Bullet object: only those whose transform moved since
-// their pose was pushed are touched.
+// Static colliders and triggers with their own Bullet object: a new layer takes effect at once;
+// only those whose transform moved since their pose was pushed are touched, and while no watched
+// transform changed at all they are not even compared.
 void PhysicsWorld::SyncStatics() {
+    for (Watch& w : watches_) {
+        int layer = w.object->layer;
+        if (layer == w.layer) continue;
+        w.layer = w.collider->layer_ = layer;
+        SetFilter(*w.collider->object_, layer);
+        world_->refreshBroadphaseProxy(w.collider->object_.get());
+    }
+    if (Transform::watchedChanges() == seenChanges_) return;
     for (size_t i = 0; i < watches_.size(); ++i) {
-        if (i + 4 < watches_.size()) {
-            __builtin_prefetch(watches_[i + 4].object);
-            __builtin_prefetch(watches_[i + 4].transform);
-        }
+        if (i + 4 < watches_.size()) __builtin_prefetch(watches_[i + 4].transform);
         Watch& w = watches_[i];
-        GameObject& g = *w.object;
-        if (g.layer != w.layer) {
-            w.layer = w.collider->layer_ = g.layer;
-            SetFilter(*w.collider->object_, g.layer);
-            world_->refreshBroadphaseProxy(w.collider->object_.get());
-        }
         uint32_t version = w.transform->placementVersion();
         if (version == w.version) continue;
         Collider& c = *w.collider;
@@ -635,13 +650,14 @@ void PhysicsWorld::SyncStatics() {
         w.version = version;
         math::Vec3 p;
         math::Quat q;
-        WorldPose(g, p, q);
+        WorldPose(*w.object, p, q);
         if (SameBits(p, c.syncedPos_) && SameBits(q, c.syncedRot_)) {
             c.syncedVersion_ = version;  // written, but to where it was
             continue;
         }
         PushColliderPose(c);
     }
+    seenChanges_ = Transform::watchedChanges();
 }
 
 void PhysicsWorld::SyncBodies(float dt) {

@@ -102,16 +102,19 @@ class PhysicsWorld final : public SceneExtension {
 
     // What the per-step pass compares for a collider with its own Bullet object: kept together
     // so that the pass streams through memory instead of visiting every component. A collider
-    // whose transform's placement version is the one it was pushed with has not moved.
+    // whose transform's placement version is the one it was pushed with has not moved; while no
+    // watched transform changed at all (Transform::watchedChanges), none is compared.
     struct Watch {
         Collider* collider;
         GameObject* object;
-        const Transform* transform;
+        Transform* transform;
         int layer;
         uint32_t version;
     };
     void RebuildWatches();
+    void AddWatch(Collider& c);
     void Unwatch(Collider& c);
+    void ClearWatches();
 
     std::vector<Collider*> colliders_;  // live colliders, in the order they joined
     // Joined since the last update and not yet in Bullet: a static or trigger collider joins on its
@@ -121,6 +124,7 @@ class PhysicsWorld final : public SceneExtension {
     std::vector<Rigidbody*> bodies_;
     std::vector<HingeJoint*> joints_;
     bool dirty_ = false;
+    uint64_t seenChanges_ = ~uint64_t{0};  // Transform::watchedChanges() when the watches were last compared
     uint64_t matrixVersion_ = 0;
     btVector3 gravity_{0, 0, 0};
     bool stepped_ = false;
