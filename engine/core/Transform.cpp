@@ -78,6 +78,10 @@ glm::mat4 Transform::localToWorldMatrix() const {
 }
 
 glm::mat4 Transform::worldToLocalMatrix() const {
+    return Inverse();
+}
+
+const glm::mat4& Transform::Inverse() const {
     World();
     if (inverseStale_) {
         worldToLocal_ = glm::inverse(localToWorld_);
@@ -133,7 +137,7 @@ Vec3 Transform::TransformPoint(const Vec3& p) const {
     return Vec3(World() * glm::vec4(p, 1.0f));
 }
 Vec3 Transform::InverseTransformPoint(const Vec3& p) const {
-    return Vec3(worldToLocalMatrix() * glm::vec4(p, 1.0f));
+    return Vec3(Inverse() * glm::vec4(p, 1.0f));
 }
 Vec3 Transform::TransformDirection(const Vec3& d) const {
     return rotation() * d;
@@ -145,7 +149,7 @@ Vec3 Transform::TransformVector(const Vec3& v) const {
     return Vec3(World() * glm::vec4(v, 0.0f));
 }
 Vec3 Transform::InverseTransformVector(const Vec3& v) const {
-    return Vec3(worldToLocalMatrix() * glm::vec4(v, 0.0f));
+    return Vec3(Inverse() * glm::vec4(v, 0.0f));
 }
 
 Vec3 Transform::forward() const {

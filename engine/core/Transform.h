@@ -124,6 +124,7 @@ class Transform : public Component {
         if (matrixStale_) RefreshMatrix();
         return localToWorld_;
     }
+    const glm::mat4& Inverse() const;
 
     Vec3 localPosition_{0.0f};
     Quat localRotation_{1, 0, 0, 0};

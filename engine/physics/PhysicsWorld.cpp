@@ -294,6 +294,7 @@ void PhysicsWorld::RemoveBody(Rigidbody& rb) {
     rb.held_.clear();
     rb.world_ = nullptr;
     Erase(bodies_, &rb);
+    Erase(dynamic_, &rb);
     ClearWatches();  // rebuilt by the structural pass
     dirty_ = true;
 }
@@ -435,6 +436,9 @@ void PhysicsWorld::FlushStructure() {
                     rb->isKinematic_ != rb->kinematicInWorld_;
         if (need) RebuildBody(*rb, solids);
     }
+    dynamic_.clear();
+    for (Rigidbody* rb : bodies_)
+        if (rb->inWorld_ && !rb->kinematicInWorld_) dynamic_.push_back(rb);
     for (HingeJoint* j : joints_)
         if (j->dirty_ || !j->constraint_) BuildJoint(*j);
     RebuildWatches();
@@ -743,7 +747,6 @@ void PhysicsWorld::SyncTransforms() {
 
 void PhysicsWorld::ApplyPending(Rigidbody& rb, float dt) {
     btRigidBody& b = *rb.body_;
-    rb.movedThisStep_ = false;
     if (!rb.pending_) {
         rb.preStepVelocity_ = rb.kinematicInWorld_ ? math::Vec3(0.0f) : ToGlm(b.getLinearVelocity());
         return;
@@ -757,11 +760,13 @@ void PhysicsWorld::ApplyPending(Rigidbody& rb, float dt) {
                 target.setOrigin(ToBt(rb.moveTarget_));
             }
             if (rb.rotatePending_) target.setRotation(ToBt(rb.rotateTarget_));
-            rb.rotatedThisStep_ = rb.rotatePending_;
             // Only the world transform: Bullet derives the body's velocity for the step from
-            // where it was to where it goes.
+            // where it was to where it goes, and the step leaves it there, so its transform can
+            // take it now (no code runs between here and the end of the step). A body that was
+            // only moved keeps its rotation.
             b.setWorldTransform(target);
-            rb.movedThisStep_ = true;
+            WriteTransform(rb, ToGlm(target.getOrigin()),
+                           rb.rotatePending_ ? ToGlm(target.getRotation()) : rb.syncedRot_);
         }
         rb.ClearPending();
         return;
@@ -772,7 +777,6 @@ void PhysicsWorld::ApplyPending(Rigidbody& rb, float dt) {
         if (rb.rotatePending_) T.setRotation(ToBt(rb.rotateTarget_));
         b.setWorldTransform(T);
         b.setInterpolationWorldTransform(T);
-        rb.movedThisStep_ = true;
     }
     const math::Vec3 zero(0.0f);
     if (rb.deltaV_ != zero || rb.impulse_ != zero) {
@@ -791,22 +795,19 @@ void PhysicsWorld::ApplyPending(Rigidbody& rb, float dt) {
     rb.preStepVelocity_ = ToGlm(b.getLinearVelocity());
 }
 
+// A dynamic body's pose after the step onto its transform, its spin capped.
 void PhysicsWorld::WriteBack(Rigidbody& rb) {
     btRigidBody& b = *rb.body_;
-    if (!rb.kinematicInWorld_) {
-        if (!b.isActive()) return;
-        btVector3 w = b.getAngularVelocity();
-        btScalar len = w.length();
-        if (len > rb.maxAngularVelocity_) b.setAngularVelocity(w * (rb.maxAngularVelocity_ / len));
-    } else if (!rb.movedThisStep_) {
-        return;
-    }
+    if (!b.isActive()) return;
+    btVector3 w = b.getAngularVelocity();
+    btScalar len = w.length();
+    if (len > rb.maxAngularVelocity_) b.setAngularVelocity(w * (rb.maxAngularVelocity_ / len));
     const btTransform& T = b.getWorldTransform();
-    math::Vec3 p = ToGlm(T.getOrigin());
-    // A kinematic body that was only moved kept its rotation.
-    bool kinematicMoveOnly = rb.kinematicInWorld_ && !rb.rotatedThisStep_;
-    math::Quat q = kinematicMoveOnly ? rb.syncedRot_ : ToGlm(T.getRotation());
-    bool moved = !SameBits(p, rb.syncedPos_), turned = !kinematicMoveOnly && !SameBits(q, rb.syncedRot_);
+    WriteTransform(rb, ToGlm(T.getOrigin()), ToGlm(T.getRotation()));
+}
+
+void PhysicsWorld::WriteTransform(Rigidbody& rb, const math::Vec3& p, const math::Quat& q) {
+    bool moved = !SameBits(p, rb.syncedPos_), turned = !SameBits(q, rb.syncedRot_);
     if (!moved && !turned) return;
     GameObject& g = rb.gameObject();
     Transform& t = g.transform();
@@ -818,7 +819,8 @@ void PhysicsWorld::WriteBack(Rigidbody& rb) {
         rb.syncedVersion_ = t.placementVersion();
         return;
     }
-    t.SetPositionAndRotation(p, q);
+    if (moved) t.setPosition(p);
+    if (turned) t.setRotation(q);
     rb.syncedPos_ = t.position();
     rb.syncedRot_ = t.rotation();
     rb.syncedVersion_ = t.placementVersion();
@@ -843,9 +845,10 @@ void PhysicsWorld::Step(float dt) {
     for (HingeJoint* j : joints_)
         if (j->constraint_) j->PrepareStep(dt);
     world_->stepSimulation(dt, 0, dt);
-    for (size_t i = 0; i < bodies_.size(); ++i) {
-        PrefetchAhead(bodies_, i);
-        if (bodies_[i]->inWorld_) WriteBack(*bodies_[i]);
+    // Kinematic bodies took their poses before the step (ApplyPending).
+    for (size_t i = 0; i < dynamic_.size(); ++i) {
+        PrefetchAhead(dynamic_, i);
+        WriteBack(*dynamic_[i]);
     }
     stepped_ = true;
 }

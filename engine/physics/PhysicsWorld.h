@@ -86,6 +86,8 @@ class PhysicsWorld final : public SceneExtension {
     void PushColliderPose(Collider& c);
     void ApplyPending(Rigidbody& rb, float dt);
     void WriteBack(Rigidbody& rb);
+    // Puts a body's pose onto its transform, if it changed.
+    void WriteTransform(Rigidbody& rb, const math::Vec3& p, const math::Quat& q);
     Rigidbody* FindBody(Collider& c) const;
     void AddObject(btCollisionObject& o, int layer);
     static void Mark(btCollisionObject& o, Rigidbody* body, bool trigger, bool dynamic);
@@ -122,6 +124,7 @@ class PhysicsWorld final : public SceneExtension {
     std::vector<Collider*> joined_;
     std::vector<Watch> watches_;
     std::vector<Rigidbody*> bodies_;
+    std::vector<Rigidbody*> dynamic_;  // the dynamic ones in Bullet, for the pass after the step
     std::vector<HingeJoint*> joints_;
     bool dirty_ = false;
     uint64_t seenChanges_ = ~uint64_t{0};  // Transform::watchedChanges() when the watches were last compared

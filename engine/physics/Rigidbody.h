@@ -102,8 +102,6 @@ class Rigidbody final : public Component {
     bool kinematicInWorld_ = false;  // the mode the body was added with
     bool pending_ = false;           // a force, torque or move waits for the next step
     bool movePending_ = false, rotatePending_ = false;
-    bool movedThisStep_ = false;
-    bool rotatedThisStep_ = false;
     bool appliedThisStep_ = false;
     int layer_ = 0;
     float maxAngularVelocity_;
