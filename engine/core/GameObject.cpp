@@ -25,6 +25,7 @@ Ref<GameObject> GameObject::Make(const std::string& name, Transform* parent, boo
     g.deferred_ = deferred || (parent && parent->gameObject().deferred_);
     if (parent) {
         g.parent_ = &parent->gameObject();
+        g.transform_->Attach(parent);
         parent->gameObject().children_.push_back(std::move(obj));
     } else {
         Runtime::Get().Adopt(std::move(obj), Runtime::Get().activeScene());

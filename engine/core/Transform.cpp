@@ -1,5 +1,6 @@
 #include "engine/core/Transform.h"
 
+#include <cassert>
 #include <glm/gtc/matrix_transform.hpp>
 #include <stdexcept>
 
@@ -18,9 +19,11 @@ void Transform::Invalidate() {
     if (stale_) return;
     stale_ = true;
     ++version_;
-    if (watchers_) ++watchedChanges_;
+    if (watchers_[0]) ++watchedChanges_[0];
+    if (watchers_[1]) ++watchedChanges_[1];
     OnPlacementChanged();
-    for (auto& c : gameObject().children_) c->transform().Invalidate();
+    if (mayHaveChildren_)
+        for (auto& c : gameObject().children_) c->transform().Invalidate();
 }
 
 // The same products the parent walk would form, taken once: the parent's cached matrix, rotation
@@ -210,8 +213,13 @@ void Transform::Translate(const Vec3& v, Space relativeTo) {
 }
 
 Transform* Transform::parent() const {
-    GameObject* p = gameObject().parent_;
-    return p ? &p->transform() : nullptr;
+    assert(parent_ == (gameObject().parent_ ? &gameObject().parent_->transform() : nullptr));
+    return parent_;
+}
+
+void Transform::Attach(Transform* p) {
+    parent_ = p;
+    if (p) p->mayHaveChildren_ = true;
 }
 
 void Transform::SetParent(Transform* p, bool worldPositionStays) {
@@ -232,6 +240,7 @@ void Transform::SetParent(Transform* p, bool worldPositionStays) {
         self.parent_ = nullptr;
         rt.Adopt(std::move(owned), scene ? *scene : rt.activeScene());
     }
+    Attach(p);
     Invalidate();
     if (worldPositionStays) {
         setPosition(wp);

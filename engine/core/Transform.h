@@ -95,12 +95,14 @@ class Transform : public Component {
     }
 
     // Watching: a system that keeps its own copy of some transforms' placements (physics, for its
-    // static colliders) counts itself on each of them. watchedChanges() moves whenever a watched
-    // transform's placement goes stale; once the system has read every placement it watches, it
-    // can skip comparing its copies until the count moves again.
-    void AddWatcher() { ++watchers_; }
-    void RemoveWatcher() { --watchers_; }
-    static uint64_t watchedChanges() { return watchedChanges_; }
+    // colliders and bodies) counts itself on each of them, on a channel of its own so that one
+    // system's moves do not make another compare. watchedChanges(channel) moves whenever a
+    // transform watched on that channel goes stale; once the system has read every placement it
+    // watches, it can skip comparing its copies until the count moves again.
+    static constexpr int kWatchChannels = 2;
+    void AddWatcher(int channel = 0) { ++watchers_[channel]; }
+    void RemoveWatcher(int channel = 0) { --watchers_[channel]; }
+    static uint64_t watchedChanges(int channel = 0) { return watchedChanges_[channel]; }
 
     std::string DebugName() const override;
 
@@ -117,6 +119,8 @@ class Transform : public Component {
     friend class GameObject;
     // Marks this transform and its subtree stale (a stale transform's subtree is stale already).
     void Invalidate();
+    // Takes its new parent (the object's own link is set by the caller).
+    void Attach(Transform* p);
     void Refresh() const;
     void RefreshMatrix() const;
     const glm::mat4& World() const {
@@ -126,6 +130,15 @@ class Transform : public Component {
     }
     const glm::mat4& Inverse() const;
 
+    // What every write and every cached read touches comes first, together.
+    mutable bool stale_ = true;
+    mutable bool matrixStale_ = true;
+    mutable bool inverseStale_ = true;
+    // Set once a child joined (never cleared: a stale true costs a look at an empty list).
+    bool mayHaveChildren_ = false;
+    uint16_t watchers_[kWatchChannels] = {0, 0};
+    uint32_t version_ = 0;
+    Transform* parent_ = nullptr;  // the parent object's transform, kept with GameObject's link
     Vec3 localPosition_{0.0f};
     Quat localRotation_{1, 0, 0, 0};
     Vec3 localScale_{1.0f};
@@ -138,12 +151,7 @@ class Transform : public Component {
     mutable Vec3 lossyScale_{1.0f};
     mutable glm::mat4 localToWorld_{1.0f};
     mutable glm::mat4 worldToLocal_{1.0f};
-    mutable bool stale_ = true;
-    mutable bool matrixStale_ = true;
-    mutable bool inverseStale_ = true;
-    uint32_t version_ = 0;
-    uint16_t watchers_ = 0;
-    static inline uint64_t watchedChanges_ = 0;
+    static inline uint64_t watchedChanges_[kWatchChannels] = {0, 0};
 };
 
 }  // namespace engine

@@ -42,20 +42,14 @@ void Erase(std::vector<T*>& list, T* item) {
 
 constexpr float kLinearSlop = 0.001f;
 
-// World placement and scale of an object. Roots read their local values directly: these run for
-// every collider and body of a scene every step.
+// World placement and scale of an object, from its transform's cache.
 void WorldPose(const GameObject& g, math::Vec3& p, math::Quat& q) {
     const Transform& t = g.transform();
-    if (!g.parentObject()) {
-        p = t.localPosition();
-        q = t.localRotation();
-    } else {
-        p = t.position();
-        q = t.rotation();
-    }
+    p = t.position();
+    q = t.rotation();
 }
 math::Vec3 WorldScale(const GameObject& g) {
-    return g.parentObject() ? g.transform().lossyScale() : g.transform().localScale();
+    return g.transform().lossyScale();
 }
 
 // Equality without branches: these compares run for every collider and body each step.
@@ -122,6 +116,7 @@ PhysicsWorld::PhysicsWorld(Scene& scene) : scene_(scene) {
 
 PhysicsWorld::~PhysicsWorld() {
     ClearWatches();
+    for (Rigidbody* rb : bodies_) rb->transform().RemoveWatcher(kBodyChannel);
     for (HingeJoint* j : joints_) {
         DropJoint(*j);
         j->world_ = nullptr;
@@ -246,7 +241,7 @@ void PhysicsWorld::RemoveCollider(Collider& c) {
 
 void PhysicsWorld::AddWatch(Collider& c) {
     Transform& t = c.transform();
-    t.AddWatcher();
+    t.AddWatcher(kColliderChannel);
     watches_.push_back({&c, &c.gameObject(), &t, c.layer_, c.syncedVersion_});
 }
 
@@ -254,17 +249,18 @@ void PhysicsWorld::Unwatch(Collider& c) {
     auto it =
         std::find_if(watches_.begin(), watches_.end(), [&](const Watch& w) { return w.collider == &c; });
     if (it == watches_.end()) return;
-    it->transform->RemoveWatcher();
+    it->transform->RemoveWatcher(kColliderChannel);
     watches_.erase(it);
 }
 
 void PhysicsWorld::ClearWatches() {
-    for (Watch& w : watches_) w.transform->RemoveWatcher();
+    for (Watch& w : watches_) w.transform->RemoveWatcher(kColliderChannel);
     watches_.clear();
 }
 
 void PhysicsWorld::AddBody(Rigidbody& rb) {
     bodies_.push_back(&rb);
+    rb.transform().AddWatcher(kBodyChannel);
     rb.world_ = this;
     rb.bodyId_ = ++bodyIds_;  // a trigger riding on the body carries it too, so the two never pair
     dirty_ = true;
@@ -295,6 +291,7 @@ void PhysicsWorld::RemoveBody(Rigidbody& rb) {
     rb.world_ = nullptr;
     Erase(bodies_, &rb);
     Erase(dynamic_, &rb);
+    rb.transform().RemoveWatcher(kBodyChannel);
     ClearWatches();  // rebuilt by the structural pass
     dirty_ = true;
 }
@@ -628,10 +625,11 @@ void PhysicsWorld::BuildJoint(HingeJoint& j) {
 
 // ---- stepping --------------------------------------------------------------------------------
 
-// Static colliders and triggers with their own Bullet object: a new layer takes effect at once;
-// only those whose transform moved since their pose was pushed are touched, and while no watched
-// transform changed at all they are not even compared.
-void PhysicsWorld::SyncStatics() {
+// A new layer takes effect at the next update: the Bullet object's filter follows it. While no
+// layer changed anywhere, no object is looked at.
+void PhysicsWorld::SyncLayers() {
+    if (LayerField::changes() == layersSeen_) return;
+    layersSeen_ = LayerField::changes();
     for (Watch& w : watches_) {
         int layer = w.object->layer;
         if (layer == w.layer) continue;
@@ -639,7 +637,20 @@ void PhysicsWorld::SyncStatics() {
         SetFilter(*w.collider->object_, layer);
         world_->refreshBroadphaseProxy(w.collider->object_.get());
     }
-    if (Transform::watchedChanges() == seenChanges_) return;
+    for (Rigidbody* rb : bodies_) {
+        int layer = rb->gameObject().layer;
+        if (!rb->inWorld_ || layer == rb->layer_) continue;
+        rb->layer_ = layer;
+        SetFilter(*rb->body_, layer);
+        world_->refreshBroadphaseProxy(rb->body_.get());
+    }
+}
+
+// Static colliders and triggers with their own Bullet object: only those whose transform moved
+// since their pose was pushed are touched, and while no watched transform changed at all they are
+// not even compared.
+void PhysicsWorld::SyncStatics() {
+    if (Transform::watchedChanges(kColliderChannel) == seenChanges_) return;
     for (size_t i = 0; i < watches_.size(); ++i) {
         if (i + 4 < watches_.size()) __builtin_prefetch(watches_[i + 4].transform);
         Watch& w = watches_[i];
@@ -661,23 +672,20 @@ void PhysicsWorld::SyncStatics() {
         }
         PushColliderPose(c);
     }
-    seenChanges_ = Transform::watchedChanges();
+    seenChanges_ = Transform::watchedChanges(kColliderChannel);
 }
 
 void PhysicsWorld::SyncBodies(float dt) {
+    bool anyWritten = Transform::watchedChanges(kBodyChannel) != bodiesSeen_;
     for (size_t bi = 0; bi < bodies_.size(); ++bi) {
         PrefetchAhead(bodies_, bi);
         Rigidbody* rb = bodies_[bi];
         if (!rb->inWorld_) continue;
         GameObject& g = rb->gameObject();
-        if (g.layer != rb->layer_) {
-            rb->layer_ = g.layer;
-            SetFilter(*rb->body_, g.layer);
-            world_->refreshBroadphaseProxy(rb->body_.get());
-        }
         // The transform was written since the body's pose was taken (by a script, a tween, a
-        // parent that moved): a teleport, without velocity, if it now stands elsewhere.
-        uint32_t version = g.transform().placementVersion();
+        // parent that moved): a teleport, without velocity, if it now stands elsewhere. While no
+        // body's transform was written by anyone else, none is looked at.
+        uint32_t version = anyWritten ? g.transform().placementVersion() : rb->syncedVersion_;
         bool written = version != rb->syncedVersion_;
         if (written) {
             rb->syncedVersion_ = version;
@@ -737,9 +745,16 @@ void PhysicsWorld::SyncBodies(float dt) {
         rb->appliedThisStep_ = dt > 0.0f && !reshape;
         if (rb->appliedThisStep_) ApplyPending(*rb, dt);
     }
+    NoteBodiesSeen();
+}
+
+void PhysicsWorld::NoteBodiesSeen() {
+    bodiesSeen_ = bodiesFollowed_ ? ~uint64_t{0} : Transform::watchedChanges(kBodyChannel);
+    bodiesFollowed_ = false;
 }
 
 void PhysicsWorld::SyncTransforms() {
+    SyncLayers();
     SyncStatics();
     SyncBodies(0.0f);
     if (dirty_) FlushStructure();
@@ -806,21 +821,21 @@ void PhysicsWorld::WriteBack(Rigidbody& rb) {
     WriteTransform(rb, ToGlm(T.getOrigin()), ToGlm(T.getRotation()));
 }
 
+// Our own writes do not count as writes by others: the body takes the new version, and only when
+// the write carried another body along (a body below it) must every body be looked at again.
 void PhysicsWorld::WriteTransform(Rigidbody& rb, const math::Vec3& p, const math::Quat& q) {
     bool moved = !SameBits(p, rb.syncedPos_), turned = !SameBits(q, rb.syncedRot_);
     if (!moved && !turned) return;
-    GameObject& g = rb.gameObject();
-    Transform& t = g.transform();
-    if (!g.parentObject()) {
+    Transform& t = rb.transform();
+    uint64_t before = Transform::watchedChanges(kBodyChannel);
+    if (!t.parent()) {
         if (moved) t.setLocalPosition(p);
         if (turned) t.setLocalRotation(q);
-        rb.syncedPos_ = t.localPosition();
-        rb.syncedRot_ = t.localRotation();
-        rb.syncedVersion_ = t.placementVersion();
-        return;
+    } else {
+        if (moved) t.setPosition(p);
+        if (turned) t.setRotation(q);
     }
-    if (moved) t.setPosition(p);
-    if (turned) t.setRotation(q);
+    if (Transform::watchedChanges(kBodyChannel) - before > 1) bodiesFollowed_ = true;
     rb.syncedPos_ = t.position();
     rb.syncedRot_ = t.rotation();
     rb.syncedVersion_ = t.placementVersion();
@@ -834,6 +849,7 @@ void PhysicsWorld::Step(float dt) {
         gravity_ = g;
         world_->setGravity(g);  // bodies without gravity carry Bullet's opt-out flag
     }
+    SyncLayers();
     SyncStatics();
     if (dirty_) FlushStructure();
     SyncBodies(dt);
@@ -850,6 +866,7 @@ void PhysicsWorld::Step(float dt) {
         PrefetchAhead(dynamic_, i);
         WriteBack(*dynamic_[i]);
     }
+    NoteBodiesSeen();
     stepped_ = true;
 }
 

@@ -75,6 +75,7 @@ class PhysicsWorld final : public SceneExtension {
     // Builds (or keeps) a collider's shape for its object's scale and body; true when it was rebuilt.
     bool PrepareShape(Collider& c, Rigidbody* rb);
     void SyncTransforms();
+    void SyncLayers();
     void SyncStatics();
     void SyncBodies(float dt);  // dt > 0: also applies each body's pending forces and moves
     void RefreshFilters();
@@ -127,7 +128,14 @@ class PhysicsWorld final : public SceneExtension {
     std::vector<Rigidbody*> dynamic_;  // the dynamic ones in Bullet, for the pass after the step
     std::vector<HingeJoint*> joints_;
     bool dirty_ = false;
-    uint64_t seenChanges_ = ~uint64_t{0};  // Transform::watchedChanges() when the watches were last compared
+    // The transform watch channels: colliders with their own Bullet object, and bodies. Each keeps
+    // the channel's count as of its last full comparison.
+    static constexpr int kColliderChannel = 0, kBodyChannel = 1;
+    uint64_t seenChanges_ = ~uint64_t{0};
+    uint64_t bodiesSeen_ = ~uint64_t{0};
+    uint64_t layersSeen_ = ~uint64_t{0};  // LayerField::changes() at the last look at layers
+    bool bodiesFollowed_ = false;         // a body's write moved another body below it
+    void NoteBodiesSeen();
     uint64_t matrixVersion_ = 0;
     btVector3 gravity_{0, 0, 0};
     bool stepped_ = false;
