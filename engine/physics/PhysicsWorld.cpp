@@ -676,7 +676,8 @@ void PhysicsWorld::SyncStatics() {
 }
 
 void PhysicsWorld::SyncBodies(float dt) {
-    bool anyWritten = Transform::watchedChanges(kBodyChannel) != bodiesSeen_;
+    bool anyWritten = Transform::watchedChanges(kBodyChannel) != bodiesSeen_ || bodiesFollowed_;
+    bodiesFollowed_ = false;
     for (size_t bi = 0; bi < bodies_.size(); ++bi) {
         PrefetchAhead(bodies_, bi);
         Rigidbody* rb = bodies_[bi];
@@ -749,8 +750,7 @@ void PhysicsWorld::SyncBodies(float dt) {
 }
 
 void PhysicsWorld::NoteBodiesSeen() {
-    bodiesSeen_ = bodiesFollowed_ ? ~uint64_t{0} : Transform::watchedChanges(kBodyChannel);
-    bodiesFollowed_ = false;
+    bodiesSeen_ = Transform::watchedChanges(kBodyChannel);
 }
 
 void PhysicsWorld::SyncTransforms() {

@@ -76,6 +76,7 @@ class PhysicsWorld final : public SceneExtension {
     bool PrepareShape(Collider& c, Rigidbody* rb);
     void SyncTransforms();
     void SyncLayers();
+    void NoteBodiesSeen();
     void SyncStatics();
     void SyncBodies(float dt);  // dt > 0: also applies each body's pending forces and moves
     void RefreshFilters();
@@ -134,8 +135,8 @@ class PhysicsWorld final : public SceneExtension {
     uint64_t seenChanges_ = ~uint64_t{0};
     uint64_t bodiesSeen_ = ~uint64_t{0};
     uint64_t layersSeen_ = ~uint64_t{0};  // LayerField::changes() at the last look at layers
-    bool bodiesFollowed_ = false;         // a body's write moved another body below it
-    void NoteBodiesSeen();
+    // A body's write carried another body along (one below it): look at every body next time.
+    bool bodiesFollowed_ = false;
     uint64_t matrixVersion_ = 0;
     btVector3 gravity_{0, 0, 0};
     bool stepped_ = false;
