@@ -8,7 +8,7 @@ namespace engine {
 
 class LayerField {
   public:
-    LayerField(int value = 0) : value_(value) {}  // NOLINT: an int where an int is written
+    LayerField(int value = 0) : value_(value) {}
     LayerField(const LayerField&) = delete;
     LayerField& operator=(const LayerField& other) { return *this = other.value_; }
     LayerField& operator=(int value) {
@@ -18,7 +18,7 @@ class LayerField {
         }
         return *this;
     }
-    operator int() const { return value_; }  // NOLINT: reads as the int it is
+    operator int() const { return value_; }
 
     // How many layer writes changed a layer, over all objects.
     static uint64_t changes() { return changes_; }

@@ -19,8 +19,8 @@ void Transform::Invalidate() {
     if (stale_) return;
     stale_ = true;
     ++version_;
-    if (watchers_[0]) ++watchedChanges_[0];
-    if (watchers_[1]) ++watchedChanges_[1];
+    for (int c = 0; c < kWatchChannels; ++c)
+        if (watchers_[c]) ++watchedChanges_[c];
     OnPlacementChanged();
     if (mayHaveChildren_)
         for (auto& c : gameObject().children_) c->transform().Invalidate();
