@@ -150,8 +150,8 @@ class OrbitCamera : public engine::Behaviour {
         float swingMin, swingMax;
         float dipMin, dipMax;
     };
-    // Clears every framing flag but the ones given, and `isForce`.
-    void SetFlags(bool showBall, bool showWorldmap, bool finished);
+    void BeginFraming(const char* name, bool showBall, bool showWorldmap, bool finished);
+    engine::Action ArmSway(bool finish);
     void KillTweens();
     // The tweens of a framing, from the current values; `onYaw` and `onDistance` run when the
     // yaw and distance tweens end.

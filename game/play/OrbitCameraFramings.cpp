@@ -38,12 +38,27 @@ constexpr float kDipSeconds = 5.0f;
 
 // ---- framings -----------------------------------------------------------------------------
 
-void OrbitCamera::SetFlags(bool showBall, bool showWorldmap, bool finished) {
+// The first steps of every framing: its flags (the sway disarmed), the running tweens killed
+// without their completions, and the centre on the ball, taken once.
+void OrbitCamera::BeginFraming(const char* name, bool showBall, bool showWorldmap, bool finished) {
     isShowBall = showBall;
     isShowWorldmap = showWorldmap;
     isFinished = finished;
     isFinish = false;
     isForce = false;
+    KillTweens();
+    currentTargetPosition = TargetPos();
+    framing_ = name;
+}
+
+// What the end of a framing's yaw tween does: arm the sway, due at once for the finishes and
+// from the next frame for the others.
+engine::Action OrbitCamera::ArmSway(bool finish) {
+    return {*this, [this, finish] {
+                isForce = true;
+                if (finish) isFinish = true;
+                lastTime = engine::Time::time() - (finish ? 1.0f : 0.0f);
+            }};
 }
 
 void OrbitCamera::KillTweens() {
@@ -77,113 +92,55 @@ void OrbitCamera::TweenTo(const Framing& f, bool alwaysTop, engine::Action onYaw
 }
 
 void OrbitCamera::CallMenuStart(bool isInstant) {
-    SetFlags(false, false, false);
-    KillTweens();
-    framing_ = "menu";
-    if (isInstant) {
-        isForce = true;
-        lastTime = engine::Time::time();
-        currentAngleHorizontal = originHorizontal;
-        currentAngleVertical = originVertical;
-        currentDistance = originDistance;
-        currentTargetPosition = TargetPos();
-        currentTop = originTop;
-        PlaceRig();
+    BeginFraming("menu", false, false, false);
+    if (!isInstant) {
+        TweenTo({originTop, originVertical, originHorizontal, originDistance, 2.0f, 2.0f}, false,
+                ArmSway(false), {});
         return;
     }
-    currentTargetPosition = TargetPos();
-    TweenTo({originTop, originVertical, originHorizontal, originDistance, 2.0f, 2.0f}, false,
-            {*this,
-             [this] {
-                 isForce = true;
-                 lastTime = engine::Time::time();
-             }},
-            {});
+    isForce = true;
+    lastTime = engine::Time::time();
+    currentAngleHorizontal = originHorizontal;
+    currentAngleVertical = originVertical;
+    currentDistance = originDistance;
+    currentTop = originTop;
+    PlaceRig();
 }
 
 void OrbitCamera::CallShowBall(engine::Action a) {
-    SetFlags(true, false, false);
-    KillTweens();
-    framing_ = "ball shop";
-    currentTargetPosition = TargetPos();
+    BeginFraming("ball shop", true, false, false);
     TweenTo({originTopBall, originVerticalBall, originHorizontalBall, originDistanceBall, 1.0f, 0.8f}, true,
-            {*this,
-             [this] {
-                 isForce = true;
-                 lastTime = engine::Time::time();
-             }},
-            std::move(a));
+            ArmSway(false), std::move(a));
 }
 
 void OrbitCamera::CallShowWorlmap(engine::Action a) {
-    SetFlags(false, true, false);
-    KillTweens();
-    framing_ = "world map";
-    currentTargetPosition = TargetPos();
+    BeginFraming("world map", false, true, false);
     TweenTo({originTopWorld, originVerticalWorldmap, originHorizontalWorldmap, originDistanceWorldmap, 1.0f,
              0.8f},
-            true,
-            {*this,
-             [this] {
-                 isForce = true;
-                 lastTime = engine::Time::time();
-             }},
-            std::move(a));
+            true, ArmSway(false), std::move(a));
 }
 
 void OrbitCamera::CallBackFromBall(engine::Action a) {
-    SetFlags(false, false, false);
-    KillTweens();
-    framing_ = "menu";
-    currentTargetPosition = TargetPos();
-    TweenTo({originTop, originVertical, originHorizontal, originDistance, 1.0f, 0.8f}, false,
-            {*this,
-             [this] {
-                 isForce = true;
-                 lastTime = engine::Time::time();
-             }},
+    BeginFraming("menu", false, false, false);
+    TweenTo({originTop, originVertical, originHorizontal, originDistance, 1.0f, 0.8f}, false, ArmSway(false),
             std::move(a));
 }
 
 void OrbitCamera::CallFinish() {
-    SetFlags(false, false, true);
-    KillTweens();
-    framing_ = "finish";
-    currentTargetPosition = TargetPos();
-    // The finish sway is due in the very frame the yaw arrives.
+    BeginFraming("finish", false, false, true);
     TweenTo({originTop, originVerticalFinish, originHorizontalFinish, originDistanceFinish, 1.0f, 0.45f},
-            false,
-            {*this,
-             [this] {
-                 isForce = true;
-                 isFinish = true;
-                 lastTime = engine::Time::time() - 1.0f;
-             }},
-            {});
+            false, ArmSway(true), {});
 }
 
 void OrbitCamera::CallFinishSuperBonus() {
-    SetFlags(false, false, true);
-    KillTweens();
-    framing_ = "super-bonus finish";
-    currentTargetPosition = TargetPos();
+    BeginFraming("super-bonus finish", false, false, true);
     TweenTo({originTop, originVerticalFinishBonus, originHorizontalFinishBonus, originDistanceFinishBonus,
              1.0f, 0.45f},
-            false,
-            {*this,
-             [this] {
-                 isForce = true;
-                 isFinish = true;
-                 lastTime = engine::Time::time() - 1.0f;
-             }},
-            {});
+            false, ArmSway(true), {});
 }
 
 void OrbitCamera::CallFinishBanana() {
-    SetFlags(false, false, true);
-    KillTweens();
-    framing_ = "banana finish";
-    currentTargetPosition = TargetPos();
+    BeginFraming("banana finish", false, false, true);
     // The play pitch and yaw stay; the view only pulls back.
     engine::Tweens::Float(currentDistance, 12.0f, 5.0f, engine::Ref<engine::Object>(*this), [this](float v) {
         currentDistance = v;
