@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
-#include <regex>
 #include <string>
 
 #include "GameRun.h"
@@ -20,9 +19,11 @@ namespace {
 
 // The frame of the first report line "frame N: camera <what>".
 std::optional<int> ReportedFrame(const std::string& output, const std::string& what) {
-    std::smatch m;
-    if (!std::regex_search(output, m, std::regex("frame (\\d+): camera " + what))) return std::nullopt;
-    return std::stoi(m[1]);
+    const size_t at = output.find(": camera " + what);
+    if (at == std::string::npos) return std::nullopt;
+    const size_t frame = output.rfind("frame ", at);
+    if (frame == std::string::npos) return std::nullopt;
+    return std::stoi(output.substr(frame + 6, at - frame - 6));
 }
 
 double Gap(const Json& a, const Json& b) {
