@@ -10,6 +10,7 @@
 #include "engine/math/Vector.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Light.h"
 #include "engine/time/Time.h"
 #include "engine/tween/Tweens.h"
 #include "game/core/EventManager.h"
@@ -55,6 +56,7 @@ void OrbitCamera::RegisterType() {
     using C = OrbitCamera;
     engine::Registry::Register<C>("OrbitCamera")
         .Field("camera", &C::camera)
+        .Field("light", &C::light)
         .Field("target", &C::target)
         .Field("targetPosition", &C::targetPosition)
         .Field("angleHorizontal", &C::angleHorizontal)
@@ -315,6 +317,7 @@ void OrbitCamera::PlaceRig() {
     const Vec3 position =
         currentTargetPosition + r * Vec3(0.0f, currentTop, -currentDistance) + kUp * currentHeight;
     transform().SetPositionAndRotation(position, r);
+    if (light) light->transform().setRotation(engine::math::Euler(15.0f, currentAngleHorizontal, 0.0f));
 }
 
 Vec3 OrbitCamera::TargetPos() const {

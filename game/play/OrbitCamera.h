@@ -23,7 +23,8 @@
 
 namespace engine {
 class Camera;
-}
+class Light;
+}  // namespace engine
 
 namespace game {
 
@@ -102,6 +103,8 @@ class OrbitCamera : public engine::Behaviour {
     void OnGameUnfreeze();
 
     engine::Ref<engine::Camera> camera;
+    // A light turned with the camera's yaw.
+    engine::Ref<engine::Light> light;
     engine::Ref<engine::GameObject> target;
     Vec3 targetPosition{0.0f};
     float angleHorizontal = -20.0f;

@@ -20,6 +20,17 @@ double Distance(const Json& at, double x, double y, double z) {
 
 class CourseRun : public e2e::GameRunTest {};
 
+TEST_F(CourseRun, TheGameSceneWaitsInTheMenuWithTheBallAtTheStart) {
+    // Swipes before Play move nothing.
+    const e2e::Run r = Play("0.50 down 270 300\n0.60 move 270 600\n0.70 up 270 700\n", 1.5);
+    ASSERT_EQ(r.code, 0) << r.output;
+    EXPECT_EQ(r.dump["game"], Json::parse(R"({"appState": "menu", "gameState": "ReadyToStart",
+        "gameStatePrevious": "NoGame", "stopwatch": {"state": "reset", "text": "00:00.00"}})"));
+    EXPECT_LT(Distance((*Object(r.dump, "TheBall"))["position"], 0, 0.5, 2), 1e-4);
+    EXPECT_EQ((*Object(r.dump, "Canvas/Home"))["activeSelf"], true);
+    EXPECT_EQ(Object(r.dump, "SpawnPoint"), nullptr) << "made on first use only";
+}
+
 TEST_F(CourseRun, PlayAndTheDemosSwipesFinishTheFirstCourse) {
     const e2e::Run r = Play(Script("demo/play.txt"), 12);
     ASSERT_EQ(r.code, 0) << r.output;

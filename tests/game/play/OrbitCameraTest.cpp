@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/math/Scalar.h"
+#include "engine/render/Light.h"
 #include "game/core/SpawnPoint.h"
 #include "game/play/CameraViewTrigger.h"
 #include "tests/game/GameFixture.h"
@@ -210,4 +211,14 @@ TEST_F(CameraZoneTest, WithoutACameraAZoneDoesNothing) {
     auto zone = Zone("Fix", {0, 0, 0}, CameraHorizontalFollowMode::fix);
     DropCrate({0, 0, 0});
     CameraViewTrigger::CameraViewTriggerExit(CameraHorizontalFollowMode::fix, zone);
+}
+
+TEST_F(OrbitCameraTest, TheLightTurnsWithTheCamerasYaw) {
+    auto light = engine::GameObject::Create("Sun")->AddComponent<engine::Light>();
+    camera_->light = light;
+    camera_->currentAngleHorizontal = 40.0f;
+    Hold(Heading(40) * 3.0f, Heading(40));
+    Frame();
+    EXPECT_TRUE(engine::math::ApproxEqual(light->transform().rotation(),
+                                          engine::math::Euler(15, camera_->currentAngleHorizontal, 0)));
 }
