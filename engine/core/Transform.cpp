@@ -300,9 +300,15 @@ void Transform::SetSiblingIndex(int index) {
     auto it = std::find_if(list.begin(), list.end(), [&](auto& c) { return c.get() == &self; });
     std::unique_ptr<GameObject> owned = std::move(*it);
     list.erase(it);
-    if (index < 0) index = 0;
-    size_t pos = std::min(static_cast<size_t>(index), list.size());
-    list.insert(list.begin() + static_cast<std::ptrdiff_t>(pos), std::move(owned));
+    // The index counts live siblings, as GetSiblingIndex and GetChild do: a destroyed sibling
+    // waiting for the end of the frame takes no place.
+    auto pos = list.begin();
+    for (int live = 0; pos != list.end(); ++pos) {
+        if (!(*pos)->IsAlive()) continue;
+        if (live++ == index) break;
+    }
+    if (index <= 0) pos = list.begin();
+    list.insert(pos, std::move(owned));
 }
 
 void Transform::SetAsFirstSibling() {

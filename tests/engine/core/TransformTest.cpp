@@ -86,6 +86,28 @@ TEST_F(CoreTest, LookAtRotateAroundAndTranslate) {
     ExpectNear(t.up(), {1, 0, 0});
 }
 
+TEST_F(CoreTest, SiblingIndexSetAndReadAgreeWhileADestroyedSiblingWaits) {
+    for (bool roots : {false, true}) {
+        SCOPED_TRACE(roots ? "scene roots" : "children");
+        Runtime::Get().Reset();
+        auto parent = GameObject::Create("parent");
+        Transform* under = roots ? nullptr : &parent->transform();
+        std::vector<Ref<GameObject>> kids;
+        for (const char* n : {"w", "x", "y", "z"}) kids.push_back(GameObject::Create(n, under));
+        Object::Destroy(kids[1]);  // freed at the end of the frame; absent now
+        const int live = roots ? 4 : 3;
+        Transform& z = kids[3]->transform();
+        for (int index = 0; index <= live; ++index) {
+            z.SetSiblingIndex(index);
+            int expected = std::min(index, live - 1);
+            EXPECT_EQ(z.GetSiblingIndex(), expected) << "set to " << index;
+            if (!roots) {
+                EXPECT_EQ(&parent->transform().GetChild(expected), &z);
+            }
+        }
+    }
+}
+
 namespace {
 
 // World values the slow way, from local values up the parent chain: what every cached read must equal.
