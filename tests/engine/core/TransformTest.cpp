@@ -138,7 +138,7 @@ void ExpectMatchesWalk(const Transform& t) {
 
 // Each change is made after every world value has been read (so the caches are warm); afterwards
 // every read equals the walk up the parents, and exactly the transforms whose placement may have
-// moved report a new placement version.
+// moved report a new placement version; the watched-change count moves when the watched leaf does.
 TEST_F(CoreTest, CachedWorldPlacementFollowsEveryChangeUpTheChain) {
     struct Case {
         const char* name;
@@ -219,7 +219,11 @@ TEST_F(CoreTest, CachedWorldPlacementFollowsEveryChangeUpTheChain) {
             before.push_back(t->placementVersion());
         }
         vec3 cWorld = all[2]->position();
+        all[2]->AddWatcher();
+        uint64_t watched = Transform::watchedChanges();
         k.change(*all[0], *all[1], *all[2], *all[3]);
+        EXPECT_EQ(Transform::watchedChanges() != watched, k.moved.find('c') != std::string::npos);
+        all[2]->RemoveWatcher();
         for (size_t i = 0; i < all.size(); ++i) {
             ExpectMatchesWalk(*all[i]);
             bool moved = k.moved.find(static_cast<char>('a' + i)) != std::string::npos;

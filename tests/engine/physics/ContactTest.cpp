@@ -349,6 +349,12 @@ TEST_F(PhysicsTest, LayerMatrixFiltersContactsAndTriggers) {
     Physics::IgnoreLayerCollision(3, groundLayer);
     Steps(20);
     EXPECT_LT(ball->transform().position().y, 0.0f);
+    // So is a static collider's: the floor moves to a layer the ball meets.
+    floor->layer = 9;
+    ball->transform().setPosition({0, 0.6f, 0});
+    Body(ball).setVelocity({0, 0, 0});
+    Seconds(1.0f);
+    EXPECT_NEAR(ball->transform().position().y, 0.5f, 0.01f);
 }
 
 TEST_F(PhysicsTest, CallbacksRunWhileTheBehaviourIsDisabled) {
