@@ -22,7 +22,7 @@ class CourseRun : public e2e::GameRunTest {};
 
 TEST_F(CourseRun, TheGameSceneWaitsInTheMenuWithTheBallAtTheStart) {
     // Swipes before Play move nothing.
-    const e2e::Run r = Play("0.50 down 270 300\n0.60 move 270 600\n0.70 up 270 700\n", 1.5);
+    const e2e::GameRun r = Play("0.50 down 270 300\n0.60 move 270 600\n0.70 up 270 700\n", 1.5);
     ASSERT_EQ(r.code, 0) << r.output;
     EXPECT_EQ(r.dump["game"], Json::parse(R"({"appState": "menu", "gameState": "ReadyToStart",
         "gameStatePrevious": "NoGame", "stopwatch": {"state": "reset", "text": "00:00.00"}})"));
@@ -32,7 +32,7 @@ TEST_F(CourseRun, TheGameSceneWaitsInTheMenuWithTheBallAtTheStart) {
 }
 
 TEST_F(CourseRun, PlayAndTheDemosSwipesFinishTheFirstCourse) {
-    const e2e::Run r = Play(Script("demo/play.txt"), 12);
+    const e2e::GameRun r = Play(Script("demo/play.txt"), 12);
     ASSERT_EQ(r.code, 0) << r.output;
     EXPECT_NE(r.output.find("UIControl.BtnPlay()"), std::string::npos);
     EXPECT_NE(r.output.find("UIControl.CallEndGame()"), std::string::npos) << r.output;
@@ -48,7 +48,7 @@ TEST_F(CourseRun, PlayAndTheDemosSwipesFinishTheFirstCourse) {
 TEST_F(CourseRun, AFallAfterTheCheckpointRespawnsThereAndTheNextOneOpensTheRefill) {
     const std::string script = Script("tests/e2e/falls.txt");
     // Just after the first fall: back 0.5 above the checkpoint, turned like it, without a life.
-    const e2e::Run first = Play(script, 9.9, "first");
+    const e2e::GameRun first = Play(script, 9.9, "first");
     ASSERT_EQ(first.code, 0) << first.output;
     const size_t gained = first.output.find("UIControl.SetBall(1)");
     const size_t spent = first.output.find("UIControl.SetBall(0)");
@@ -67,7 +67,7 @@ TEST_F(CourseRun, AFallAfterTheCheckpointRespawnsThereAndTheNextOneOpensTheRefil
     EXPECT_EQ(state["isActive"], true);
 
     // The second fall finds no life: the refill opens, the ball waits hidden and stopped.
-    const e2e::Run second = Play(script, 16, "second");
+    const e2e::GameRun second = Play(script, 16, "second");
     ASSERT_EQ(second.code, 0) << second.output;
     EXPECT_NE(second.output.find("UIControl.CallRefill()"), std::string::npos);
     EXPECT_EQ((*Fields(second.dump, "TheBall", "BallBehaviour"))["isActive"], false);
@@ -75,7 +75,7 @@ TEST_F(CourseRun, AFallAfterTheCheckpointRespawnsThereAndTheNextOneOpensTheRefil
     EXPECT_LT(Distance((*Object(second.dump, "TheBall"))["position"], 0, 0.5, 22), 0.02);
     EXPECT_EQ((*Object(second.dump, "BallGiro/Model"))["activeSelf"], false);
 
-    const e2e::Run again = Play(script, 16, "again");
+    const e2e::GameRun again = Play(script, 16, "again");
     ASSERT_EQ(again.code, 0) << again.output;
     EXPECT_EQ(e2e::Slurp(dir_ / "second.json"), e2e::Slurp(dir_ / "again.json"));
 }
