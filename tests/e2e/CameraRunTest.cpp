@@ -35,20 +35,24 @@ double Gap(const Json& a, const Json& b) {
 
 class CameraRun : public e2e::GameRunTest {
   protected:
-    const Json& Rig(const e2e::Run& r) { return *Fields(r.dump, "Z Camera", "OrbitCamera"); }
+    const Json& Rig(const e2e::GameRun& r) { return *Fields(r.dump, "Z Camera", "OrbitCamera"); }
     // The game scene for `frames` frames (the last one is frame `frames` - 1).
-    e2e::Run Frames(const std::string& script, int frames, const std::string& name,
-                    const std::string& extra = "") {
+    e2e::GameRun Frames(const std::string& script, int frames, const std::string& name,
+                        const std::string& extra = "") {
         const fs::path file = dir_ / (name + ".txt");
         std::ofstream(file) << script;
-        return e2e::RunGame("--scene 1 --seed 3 --frames " + std::to_string(frames) + " --script " +
-                                file.string() + " --data-dir " + (dir_ / name).string() + " " + extra,
-                            dir_ / (name + ".json"));
+        const fs::path dumpFile = dir_ / (name + ".json");
+        const e2e::Result r = e2e::RunGame(
+            "--scene 1 --seed 3 --frames " + std::to_string(frames) + " --script " + file.string() +
+            " --data-dir " + (dir_ / name).string() + " --dump " + dumpFile.string() + " " + extra);
+        e2e::GameRun run{r.code, r.output, {}};
+        if (fs::exists(dumpFile)) run.dump = Json::parse(e2e::Slurp(dumpFile));
+        return run;
     }
 };
 
 TEST_F(CameraRun, TheMenuFramingSwaysFromTheStart) {
-    const e2e::Run r = Play("", 1);
+    const e2e::GameRun r = Play("", 1);
     ASSERT_EQ(r.code, 0) << r.output;
     const Json& rig = Rig(r);
     EXPECT_EQ(rig["currentTop"], 1.0);
@@ -63,7 +67,7 @@ TEST_F(CameraRun, TheMenuFramingSwaysFromTheStart) {
 
 TEST_F(CameraRun, TheFinishFramingArrivesASecondAfterTheGateAndSways) {
     const std::string script = Script("demo/play.txt");
-    const e2e::Run run = Play(script, 12);
+    const e2e::GameRun run = Play(script, 12);
     ASSERT_EQ(run.code, 0) << run.output;
     const std::optional<int> finish = ReportedFrame(run.output, "finish framing, settling");
     ASSERT_TRUE(finish) << run.output;
@@ -79,7 +83,7 @@ TEST_F(CameraRun, TheFinishFramingArrivesASecondAfterTheGateAndSways) {
     EXPECT_LT(swaying["currentAngleVertical"].get<double>(), 15.0);
 
     // On the frame the yaw arrives, 1 s after the finish: the finish framing itself.
-    const e2e::Run arrived = Frames(script, *finish + 81, "arrived");
+    const e2e::GameRun arrived = Frames(script, *finish + 81, "arrived");
     ASSERT_EQ(arrived.code, 0) << arrived.output;
     const Json& rig = Rig(arrived);
     EXPECT_NEAR(rig["currentAngleVertical"].get<double>(), 15.0, 1e-4);
@@ -88,7 +92,7 @@ TEST_F(CameraRun, TheFinishFramingArrivesASecondAfterTheGateAndSways) {
     EXPECT_EQ(rig["currentTop"], 1.0);
     EXPECT_EQ(rig["isFinish"], true);
 
-    const e2e::Run again = Frames(script, *finish + 81, "again");
+    const e2e::GameRun again = Frames(script, *finish + 81, "again");
     ASSERT_EQ(again.code, 0) << again.output;
     EXPECT_EQ(e2e::Slurp(dir_ / "arrived.json"), e2e::Slurp(dir_ / "again.json"));
 }
@@ -107,7 +111,7 @@ TEST_F(CameraRun, AHardSwipeIntoAWallShakesTheChildCamera) {
     const std::string script = Script("tests/e2e/wall.txt");
     const std::string withWall = "--content " + content.string();
 
-    const e2e::Run run = Frames(script, 240, "run", withWall);
+    const e2e::GameRun run = Frames(script, 240, "run", withWall);
     ASSERT_EQ(run.code, 0) << run.output;
     const std::optional<int> hit = ReportedFrame(run.output, "shake began");
     const std::optional<int> rest = ReportedFrame(run.output, "back at rest");
@@ -116,7 +120,7 @@ TEST_F(CameraRun, AHardSwipeIntoAWallShakesTheChildCamera) {
 
     // The frames just after the hit, at full strength (the last steps fade to nothing).
     for (int frame = *hit + 1; frame <= *hit + 2; ++frame) {
-        const e2e::Run shaking = Frames(script, frame + 1, "shaking" + std::to_string(frame), withWall);
+        const e2e::GameRun shaking = Frames(script, frame + 1, "shaking" + std::to_string(frame), withWall);
         ASSERT_EQ(shaking.code, 0) << shaking.output;
         EXPECT_EQ(Rig(shaking)["shaking"], true);
         EXPECT_GT(Gap((*Object(shaking.dump, "Z Camera"))["position"],
@@ -124,7 +128,7 @@ TEST_F(CameraRun, AHardSwipeIntoAWallShakesTheChildCamera) {
                   1e-3)
             << "frame " << frame;
     }
-    const e2e::Run after = Frames(script, *rest + 1, "after", withWall);
+    const e2e::GameRun after = Frames(script, *rest + 1, "after", withWall);
     ASSERT_EQ(after.code, 0) << after.output;
     EXPECT_EQ(Rig(after)["shaking"], false);
     EXPECT_LT(Gap((*Object(after.dump, "Z Camera"))["position"],
