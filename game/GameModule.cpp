@@ -22,10 +22,15 @@
 #include "game/core/SpawnPoint.h"
 #include "game/core/TouchHandler.h"
 #include "game/core/Utils.h"
+#include "game/names/FantasyNameGenerator.h"
+#include "game/names/NameGenerator.h"
+#include "game/names/NamePreview.h"
 #include "game/play/BallBehaviour.h"
 #include "game/play/BallGiro.h"
 #include "game/play/CameraViewTrigger.h"
 #include "game/play/ConfigParams.h"
+#include "game/play/GameRecorder.h"
+#include "game/play/GameRecorderPlayer.h"
 #include "game/play/OrbitCamera.h"
 #include "game/play/TutorialRecordControl.h"
 #include "game/play/ValueEndGameSuperBonus.h"
@@ -35,9 +40,6 @@
 #include "game/screens/UIControl.h"
 #include "game/services/AdsControl.h"
 #include "game/services/FirebaseAnalyticsControl.h"
-#include "game/names/FantasyNameGenerator.h"
-#include "game/names/NameGenerator.h"
-#include "game/names/NamePreview.h"
 
 namespace game {
 
@@ -71,6 +73,8 @@ void RegisterComponents() {
     BallGiro::RegisterType();
     BallBehaviour::RegisterType();
     ValueEndGameSuperBonus::RegisterType();
+    GameRecorder::RegisterType();
+    GameRecorderPlayer::RegisterType();
     TutorialRecordControl::RegisterType();
     // screens
     UIControl::RegisterType();
