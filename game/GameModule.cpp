@@ -6,6 +6,7 @@
 #include "game/core/DataConstant.h"
 #include "game/core/DataGameManager.h"
 #include "game/core/DataRandomLevelManager.h"
+#include "game/core/DeveloperTools.h"
 #include "game/core/EventManager.h"
 #include "game/core/FinishGate.h"
 #include "game/core/Game.h"
@@ -73,6 +74,7 @@ void RegisterComponents() {
     BallGiro::RegisterType();
     BallBehaviour::RegisterType();
     ValueEndGameSuperBonus::RegisterType();
+    DeveloperTools::RegisterType();
     GameRecorder::RegisterType();
     GameRecorderPlayer::RegisterType();
     TutorialRecordControl::RegisterType();

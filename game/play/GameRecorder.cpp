@@ -27,7 +27,7 @@ void GameRecorder::RegisterType() {
         .Field("tempTouchStartFrame", &GameRecorder::tempTouchStartFrame)
         .Field("tempFlickBegan", &GameRecorder::tempFlickBegan)
         .Field("fileName", &GameRecorder::fileName)
-        .Field("filePath", &GameRecorder::filePath)
+        // filePath is the data folder of the machine; kept out of the dump so runs compare.
         .Method("Init", &GameRecorder::Init)
         .Method("StartRecording", &GameRecorder::StartRecording)
         .Method("StopRecording", &GameRecorder::StopRecording);
