@@ -84,7 +84,8 @@ TEST_F(RecordingRun, ASaveThatFailsIsLoggedAndTheLevelStillEnds) {
     fs::create_directories(dir_ / "run" / "GameRecording_.xml");
     const e2e::GameRun r = Play(script_, 14);
     ASSERT_EQ(r.code, 0) << r.output;
-    EXPECT_NE(r.output.find("GameRecorder -> StopRecording - saving xml failed"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("GameRecorder -> StopRecording - saving xml failed"), std::string::npos)
+        << r.output;
     EXPECT_EQ(r.output.find(kSaved), std::string::npos);
     EXPECT_NE(r.output.find("UIControl.CallEndGame()"), std::string::npos);
     EXPECT_EQ((*Fields(r.dump, "Gate", "BoxCollider"))["enabled"], false) << "the gate closed";
