@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <regex>
 
 #include "GameRun.h"
 
@@ -59,10 +58,11 @@ TEST_F(RecordingRun, RecStartsTheRunAndTheFinishSavesItAsThePackagedRecording) {
     EXPECT_EQ(text.rfind("<GameRecord><BallData><b ", 0), 0u);
 
     const std::vector<double> scripted = ScriptedDurations(script_);
-    const std::regex flick(R"re(<t f="(\d+)" posS="[^"]+" posE="[^"]+" dur="([0-9.]+)"/>)re");
     std::vector<double> recorded;
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), flick); it != std::sregex_iterator(); ++it)
-        recorded.push_back(std::stod((*it)[2]));
+    for (size_t at = text.find("<t f=\""); at != std::string::npos; at = text.find("<t f=\"", at + 1)) {
+        const size_t dur = text.find("dur=\"", at) + 5;
+        recorded.push_back(std::stod(text.substr(dur, text.find('"', dur) - dur)));
+    }
     // The flicks up to the finish, in order; the script's last swipes come after it.
     ASSERT_GE(recorded.size(), 10u);
     ASSERT_LE(recorded.size(), scripted.size());
