@@ -6,6 +6,7 @@
 #include "game/core/DataConstant.h"
 #include "game/core/DataGameManager.h"
 #include "game/core/DataRandomLevelManager.h"
+#include "game/core/DeveloperTools.h"
 #include "game/core/EventManager.h"
 #include "game/core/FinishGate.h"
 #include "game/core/FinishPortal.h"
@@ -34,6 +35,8 @@
 #include "game/play/CameraViewTrigger.h"
 #include "game/play/ConfigParams.h"
 #include "game/play/DestroyFollowVelocity.h"
+#include "game/play/GameRecorder.h"
+#include "game/play/GameRecorderPlayer.h"
 #include "game/play/HammerControl.h"
 #include "game/play/MoveingPlatform.h"
 #include "game/play/OrbitCamera.h"
@@ -87,6 +90,9 @@ void RegisterComponents() {
     BallGiro::RegisterType();
     BallBehaviour::RegisterType();
     ValueEndGameSuperBonus::RegisterType();
+    DeveloperTools::RegisterType();
+    GameRecorder::RegisterType();
+    GameRecorderPlayer::RegisterType();
     TutorialRecordControl::RegisterType();
     DestroyFollowVelocity::RegisterType();
     HammerControl::RegisterType();
