@@ -91,6 +91,7 @@ void HeadlessDriver::Run(std::optional<int64_t> maxFrames, std::optional<double>
         if (endUnscaled && frames > 0 && Time::unscaledTimeNs() >= *endUnscaled) break;
         clock_.Frame();
         ++frames;
+        if (afterFrame_) afterFrame_();
         if (paused_) {
             // No frame runs while paused: real time jumps to the next scripted event (the resume).
             auto next = script_ ? script_->NextEventTimeNs() : std::nullopt;

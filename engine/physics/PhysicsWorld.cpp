@@ -780,10 +780,16 @@ void PhysicsWorld::Step(float dt) {
     }
     for (HingeJoint* j : joints_)
         if (j->constraint_) j->PrepareStep(dt);
+    for (Rigidbody* rb : bodies_)
+        if (rb->inWorld_) WorldPose(rb->gameObject(), rb->stepFromPos_, rb->stepFromRot_);
     world_->stepSimulation(dt, 0, dt);
     for (size_t i = 0; i < bodies_.size(); ++i) {
         PrefetchAhead(bodies_, i);
-        if (bodies_[i]->inWorld_) WriteBack(*bodies_[i]);
+        Rigidbody& rb = *bodies_[i];
+        if (!rb.inWorld_) continue;
+        WriteBack(rb);
+        WorldPose(rb.gameObject(), rb.stepToPos_, rb.stepToRot_);
+        rb.stepped_ = true;
     }
     stepped_ = true;
 }
