@@ -116,8 +116,9 @@ float ShapeDistance(vec2 uv) {
     if (uShape == 3) {
         // Pointing up: the base along the bottom edge, the apex at the top's centre.
         vec2 a = vec2(-halfSize.x, -halfSize.y), b = vec2(0.0, halfSize.y), c = vec2(halfSize.x, -halfSize.y);
-        vec2 n1 = normalize(vec2(b.y - a.y, a.x - b.x));
-        vec2 n2 = normalize(vec2(c.y - b.y, b.x - c.x));
+        // Outward normals of the two slanted edges (the winding a, b, c is clockwise).
+        vec2 n1 = normalize(vec2(a.y - b.y, b.x - a.x));
+        vec2 n2 = normalize(vec2(b.y - c.y, c.x - b.x));
         float d = max(max(dot(p - a, n1), dot(p - b, n2)), -p.y - halfSize.y);
         return d;
     }
