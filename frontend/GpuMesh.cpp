@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "engine/render/Mesh.h"
+
 namespace frontend {
 
 GpuMesh::GpuMesh(const engine::math::MeshData& mesh) {
@@ -45,10 +47,18 @@ void GpuMesh::Draw() const {
     glDrawElements(GL_TRIANGLES, indexCount_, GL_UNSIGNED_INT, nullptr);
 }
 
-const GpuMesh& MeshCache::Primitive(engine::math::PrimitiveKind kind) {
-    auto& slot = primitives_[static_cast<size_t>(kind)];
-    if (!slot) slot = std::make_unique<GpuMesh>(engine::math::PrimitiveMesh::Get(kind));
-    return *slot;
+const GpuMesh& MeshCache::Of(const std::shared_ptr<const engine::Mesh>& mesh) {
+    Entry& e = meshes_[mesh.get()];
+    // A new mesh at the address of a freed one gets buffers of its own.
+    if (!e.gpu || e.mesh.expired()) {
+        e.mesh = mesh;
+        e.gpu = std::make_unique<GpuMesh>(mesh->data());
+    }
+    return *e.gpu;
+}
+
+void MeshCache::DropUnused() {
+    std::erase_if(meshes_, [](const auto& entry) { return entry.second.mesh.expired(); });
 }
 
 }  // namespace frontend

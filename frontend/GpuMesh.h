@@ -1,12 +1,17 @@
 #pragma once
 // GpuMesh: a mesh's vertices (position, normal, uv) and triangles in GL buffers, drawn with
-// one call. MeshCache keeps one per primitive kind, built on first use.
+// one call. MeshCache keeps one per engine mesh (primitives and assets alike), built on first
+// use and dropped once the engine lets go of the mesh.
 #include <epoxy/gl.h>
 
-#include <array>
+#include <map>
 #include <memory>
 
 #include "engine/math/PrimitiveMesh.h"
+
+namespace engine {
+class Mesh;
+}
 
 namespace frontend {
 
@@ -26,10 +31,16 @@ class GpuMesh {
 
 class MeshCache {
   public:
-    const GpuMesh& Primitive(engine::math::PrimitiveKind kind);
+    const GpuMesh& Of(const std::shared_ptr<const engine::Mesh>& mesh);
+    // Frees the buffers of meshes nothing in the engine holds any more.
+    void DropUnused();
 
   private:
-    std::array<std::unique_ptr<GpuMesh>, 6> primitives_;
+    struct Entry {
+        std::weak_ptr<const engine::Mesh> mesh;
+        std::unique_ptr<GpuMesh> gpu;
+    };
+    std::map<const engine::Mesh*, Entry> meshes_;
 };
 
 }  // namespace frontend

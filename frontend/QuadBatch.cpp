@@ -9,7 +9,7 @@ QuadBatch::QuadBatch() {
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     const GLsizei stride = sizeof(Vertex);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride,
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<void*>(offsetof(Vertex, position)));
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, uv)));
@@ -25,9 +25,15 @@ QuadBatch::~QuadBatch() {
 
 size_t QuadBatch::Add(const std::array<glm::vec2, 4>& c, const std::array<glm::vec2, 4>& uv,
                       const glm::vec4& color) {
+    return Add(std::array<glm::vec3, 4>{glm::vec3(c[0], 0.0f), glm::vec3(c[1], 0.0f), glm::vec3(c[2], 0.0f),
+                                        glm::vec3(c[3], 0.0f)},
+               uv, color);
+}
+
+size_t QuadBatch::Add(const std::array<glm::vec3, 4>& c, const std::array<glm::vec2, 4>& uv,
+                      const glm::vec4& color) {
     const size_t first = vertices_.size();
-    for (int i : {0, 1, 2, 0, 2, 3})
-        vertices_.push_back({c[static_cast<size_t>(i)], uv[static_cast<size_t>(i)], color});
+    for (size_t i : {0u, 1u, 2u, 0u, 2u, 3u}) vertices_.push_back({c[i], uv[i], color});
     return first;
 }
 

@@ -2,12 +2,16 @@
 
 #include <epoxy/gl.h>
 
+#include "frontend/Font.h"
 #include "frontend/UiPass.h"
 #include "frontend/WorldPass.h"
 
 namespace frontend {
 
-Renderer::Renderer() : world_(std::make_unique<WorldPass>()), ui_(std::make_unique<UiPass>()) {}
+Renderer::Renderer()
+    : font_(std::make_unique<Font>(Font::FindDefaultFile())),
+      world_(std::make_unique<WorldPass>(*font_)),
+      ui_(std::make_unique<UiPass>(*font_)) {}
 
 Renderer::~Renderer() = default;
 

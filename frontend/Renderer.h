@@ -4,6 +4,7 @@
 
 namespace frontend {
 
+class Font;
 class WorldPass;
 class UiPass;
 
@@ -16,6 +17,7 @@ class Renderer {
     void Draw(int width, int height);
 
   private:
+    std::unique_ptr<Font> font_;
     std::unique_ptr<WorldPass> world_;
     std::unique_ptr<UiPass> ui_;
 };

@@ -71,7 +71,7 @@ void main() {
 // UI and screen-space quads: positions in screen pixels (y up), a colour, and per draw a shape cut
 // from the quad (rect, rounded, circle, triangle), a fill cut, or glyphs from a font atlas.
 inline constexpr const char* kUiVertex = R"(#version 330 core
-layout(location = 0) in vec2 aPosition;
+layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
 uniform vec2 uScreen;
@@ -80,7 +80,7 @@ out vec4 vColor;
 void main() {
     vUv = aUv;
     vColor = aColor;
-    gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, 0.0, 1.0);
+    gl_Position = vec4(aPosition.xy / uScreen * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
 
@@ -175,6 +175,40 @@ void main() {
     }
     if (c.a <= 0.0) discard;
     fragColor = c;
+}
+)";
+
+// World quads: particles as soft round billboards, text meshes as glyphs of a font atlas.
+inline constexpr const char* kWorldQuadVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uViewProjection;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = uViewProjection * vec4(aPosition, 1.0);
+}
+)";
+
+inline constexpr const char* kWorldQuadFragment = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+uniform int uMode;  // 0 particle, 1 glyphs
+uniform sampler2D uTexture;
+out vec4 fragColor;
+void main() {
+    vec4 c = vColor;
+    if (uMode == 1) {
+        c.a *= texture(uTexture, vUv).r;
+    } else {
+        float d = length(vUv - 0.5) * 2.0;
+        c.a *= clamp(1.0 - d, 0.0, 1.0) * 1.5;
+    }
+    if (c.a <= 0.003) discard;
+    fragColor = vec4(c.rgb, min(c.a, 1.0));
 }
 )";
 

@@ -57,7 +57,7 @@ glm::vec4 LabelColor(const glm::vec4& c) {
 }
 }  // namespace
 
-UiPass::UiPass() : program_("ui", shaders::kUiVertex, shaders::kUiFragment), font_(Font::FindDefaultFile()) {}
+UiPass::UiPass(Font& font) : program_("ui", shaders::kUiVertex, shaders::kUiFragment), font_(font) {}
 
 glm::vec4 UiPass::Tint(const engine::Graphic& g, float alpha) const {
     glm::vec4 c = g.color();

@@ -28,7 +28,7 @@ namespace frontend {
 
 class UiPass {
   public:
-    UiPass();
+    explicit UiPass(Font& font);
     void Draw(int width, int height);
 
   private:
@@ -55,7 +55,7 @@ class UiPass {
 
     GlProgram program_;
     QuadBatch batch_;
-    Font font_;
+    Font& font_;
     std::vector<Command> commands_;
 };
 

@@ -1,43 +1,43 @@
 #pragma once
 // WorldPass: the 3D part of a frame. Cameras draw in depth order (lower first, creation order
-// among equals), each into its viewport: its sky (its own, else the scene's, for the first
-// camera; later cameras without a sky of their own draw over what is there, clearing depth
-// only), then the renderers on the layers of its culling mask: opaque ones by render queue, then
-// transparent ones far to near.
+// among equals), each into its viewport: the first camera draws its sky (its own Skybox's, else
+// the scene's, else a plain background), a later camera only when it has a Skybox of its own
+// (otherwise it draws over what is there, clearing depth only); then the mesh renderers, text
+// meshes and particles on the layers of its culling mask: opaque renderers by render queue, then
+// transparent ones (queue 3000 and up) far to near, then text meshes and particles blended.
+// Meshes are lit by the first directional light (a default one when the scene has none).
 #include <glm/mat4x4.hpp>
 #include <glm/vec4.hpp>
+#include <memory>
 #include <vector>
 
+#include "frontend/Font.h"
 #include "frontend/GlProgram.h"
 #include "frontend/GpuMesh.h"
+#include "frontend/QuadBatch.h"
 
 namespace engine {
 class Camera;
 class GameObject;
+class Material;
+class ParticleSystem;
+class TextMesh;
 }  // namespace engine
 
 namespace frontend {
 
 struct SkyColors {
-    glm::vec4 top{0.33f, 0.55f, 0.86f, 1.0f};
-    glm::vec4 horizon{0.78f, 0.87f, 0.96f, 1.0f};
-    glm::vec4 bottom{0.42f, 0.45f, 0.50f, 1.0f};
-    float exponent = 0.6f;
+    glm::vec4 top{0.0f}, horizon{0.0f}, bottom{0.0f};
+    float exponent = 1.0f;
 };
 
-// One thing to draw, gathered from the engine's state.
-struct DrawItem {
-    const GpuMesh* mesh = nullptr;
-    glm::mat4 model{1.0f};
-    glm::vec4 color{1.0f};
-    int layer = 0;
-    int queue = 2000;  // 3000 and above: transparent, drawn far to near
-    bool lit = true;
-};
+// A camera's sky: the gradient of a "Sky/Gradient" material, a flat sky of another material's
+// colour, or (no material) the plain background.
+SkyColors SkyOf(const engine::Material* sky);
 
 class WorldPass {
   public:
-    WorldPass();
+    explicit WorldPass(Font& font);
     ~WorldPass();
     WorldPass(const WorldPass&) = delete;
     WorldPass& operator=(const WorldPass&) = delete;
@@ -45,16 +45,46 @@ class WorldPass {
     void Draw(int width, int height);
 
   private:
+    // One mesh to draw, gathered from the engine's state.
+    struct MeshItem {
+        const GpuMesh* mesh;
+        glm::mat4 model;
+        glm::vec4 color;
+        int layer;
+        int queue;
+        bool lit;
+    };
+    struct TextItem {
+        const engine::TextMesh* text;
+        glm::mat4 model;
+        int layer;
+    };
+    struct ParticleItem {
+        const engine::ParticleSystem* system;
+        glm::mat4 toWorld;  // of its simulation space
+        int layer;
+    };
+
     void Gather();
     void Visit(const engine::GameObject& g, const glm::mat4& correction, float fraction);
     void DrawCamera(const engine::Camera& camera, bool first, int width, int height);
     void DrawSky(const SkyColors& sky, const glm::mat4& viewProjection);
+    void DrawMeshes(const engine::Camera& camera, uint32_t mask, const glm::mat4& viewProjection);
+    void DrawQuads(const engine::Camera& camera, uint32_t mask, const glm::mat4& viewProjection);
+    void AddText(const TextItem& item);
 
+    Font& font_;
     GlProgram mesh_;
     GlProgram sky_;
+    GlProgram quads_;
     MeshCache meshes_;
+    QuadBatch batch_;
     unsigned skyVao_ = 0;
-    std::vector<DrawItem> items_;
+    std::vector<MeshItem> items_;
+    std::vector<TextItem> texts_;
+    std::vector<ParticleItem> particles_;
+    glm::vec3 toLight_{0.0f, 1.0f, 0.0f};
+    glm::vec3 lightColor_{1.0f};
 };
 
 }  // namespace frontend
