@@ -80,7 +80,8 @@ SdlWindow::~SdlWindow() {
     renderer_.reset();
     if (context_) SDL_GL_DeleteContext(context_);
     if (window_) SDL_DestroyWindow(window_);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    // All of SDL: the frontend is its only user, and only a full quit lets go of its D-Bus link.
+    SDL_Quit();
 }
 
 void SdlWindow::UpdateSizes() {

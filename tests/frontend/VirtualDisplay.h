@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <stdexcept>
 #include <string>
 
@@ -47,9 +48,15 @@ class VirtualDisplay {
     VirtualDisplay(const VirtualDisplay&) = delete;
     VirtualDisplay& operator=(const VirtualDisplay&) = delete;
 
-    // The environment a program needs to draw here, as a shell prefix.
+    // The environment a program needs to draw here, as a shell prefix. Under the sanitizers a
+    // windowed program's leak check is off: the display and GL libraries keep allocations until
+    // exit (D-Bus, Mesa's driver, which is unloaded before the check and so cannot be named in a
+    // suppression). Our own code's leaks are checked by the unit tests and the headless runs.
     std::string Environment() const {
-        return "env -u WAYLAND_DISPLAY DISPLAY=" + display_ + " LIBGL_ALWAYS_SOFTWARE=1 ";
+        std::string env = "env -u WAYLAND_DISPLAY DISPLAY=" + display_ + " LIBGL_ALWAYS_SOFTWARE=1 ";
+        if (const char* asan = std::getenv("ASAN_OPTIONS"); asan && *asan)
+            env += "ASAN_OPTIONS='" + std::string(asan) + ":detect_leaks=0' ";
+        return env;
     }
 
   private:
