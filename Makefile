@@ -27,8 +27,7 @@ release: deps
 	@cmake --build --preset release -j $(JOBS)
 
 bench: release
-	@./build/release/bench/course_bench/course_bench --steps=10000
-	@./build/release/bench/course_bench_raw/course_bench_raw --steps=10000
+	@./scripts/course-bench.sh build/release 10000 5
 	@./scripts/with-display.sh ./build/release/bench/window_fps/window_fps --frames=800
 
 format:

@@ -78,6 +78,17 @@ void Application::SetRun(const std::string& dataPath, bool headless) {
 
 namespace app {
 
+namespace {
+// A problem that stops the run, printed once: through the log (standard error and the log file)
+// when the log lets errors through, else straight to standard error.
+void Fatal(const std::string& message) {
+    if (log::Logger().should_log(spdlog::level::err))
+        log::Error("skyroll: {}", message);
+    else
+        std::cerr << "skyroll: " << message << "\n";
+}
+}  // namespace
+
 int Main(int argc, char** argv, const Game& game, const FrontendFactory& openWindow) {
     int code = 0;
     auto options = ParseOptions(argc, argv, code);
@@ -132,7 +143,7 @@ int Run(const Options& o, const Game& game, const FrontendFactory& openWindow) {
     std::string noWindow;
     std::unique_ptr<Frontend> window = OpenWindow(o, openWindow, noWindow);
     if (!o.screenshotFile.empty() && !window) {
-        std::cerr << "skyroll: --screenshot needs a window (" << noWindow << ")\n";
+        Fatal("--screenshot needs a window (" + noWindow + ")");
         return 1;
     }
     if (!window && !o.headless) log::Info("No window ({}); running headless.", noWindow);
@@ -154,8 +165,7 @@ int Run(const Options& o, const Game& game, const FrontendFactory& openWindow) {
     try {
         services::Settings::SetCurrent(services::Settings::LoadForRun(dataDir, o.settingsFile));
     } catch (const std::exception& e) {
-        log::Error("skyroll: {}", e.what());
-        std::cerr << "skyroll: " << e.what() << "\n";
+        Fatal(e.what());
         return 1;
     }
     device::Culture::SetCurrent(device::Culture::FromName(services::Settings::Current().culture));
@@ -165,8 +175,7 @@ int Run(const Options& o, const Game& game, const FrontendFactory& openWindow) {
     try {
         Preferences::Open((std::filesystem::path(dataDir) / "preferences.sqlite").string());
     } catch (const StorageError& e) {
-        log::Error("skyroll: {}", e.what());
-        std::cerr << "skyroll: " << e.what() << "\n";
+        Fatal(e.what());
         return 1;
     }
     StateDump::AddSection("preferences", [] {
@@ -234,8 +243,7 @@ int Run(const Options& o, const Game& game, const FrontendFactory& openWindow) {
         Runtime::Get().Reset();
         Preferences::Close();
     } catch (const std::exception& e) {
-        log::Error("skyroll: {}", e.what());
-        std::cerr << "skyroll: " << e.what() << "\n";
+        Fatal(e.what());
         return 1;
     }
     log::Logger().flush();
