@@ -2,69 +2,65 @@
 // The renderer's GLSL 3.30 programs.
 namespace frontend::shaders {
 
-// Lit meshes: colour (and an optional texture) under one directional light with an ambient term.
+// Meshes: colour under one directional light with an ambient term, lit per vertex (software GL
+// pays for every instruction per pixel; these shapes are smooth enough for it).
 inline constexpr const char* kMeshVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec2 aUv;
 uniform mat4 uModel;
 uniform mat4 uViewProjection;
 uniform mat3 uNormalMatrix;
-out vec3 vNormal;
-out vec2 vUv;
-void main() {
-    vNormal = uNormalMatrix * aNormal;
-    vUv = aUv;
-    gl_Position = uViewProjection * (uModel * vec4(aPosition, 1.0));
-}
-)";
-
-inline constexpr const char* kMeshFragment = R"(#version 330 core
-in vec3 vNormal;
-in vec2 vUv;
 uniform vec4 uColor;
 uniform int uLit;
 uniform vec3 uToLight;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
-uniform int uTextured;
-uniform sampler2D uTexture;
-out vec4 fragColor;
+out vec4 vColor;
 void main() {
     vec4 c = uColor;
-    if (uTextured != 0) c *= texture(uTexture, vUv);
     if (uLit != 0) {
-        float d = max(dot(normalize(vNormal), uToLight), 0.0);
+        float d = max(dot(normalize(uNormalMatrix * aNormal), uToLight), 0.0);
         c.rgb *= uAmbient + uLightColor * d;
     }
-    fragColor = c;
+    vColor = c;
+    gl_Position = uViewProjection * (uModel * vec4(aPosition, 1.0));
 }
 )";
 
-// Skies: a vertical gradient by the view ray's height, over the whole viewport, behind everything.
-inline constexpr const char* kSkyVertex = R"(#version 330 core
-uniform mat4 uInverseViewProjection;
-out vec3 vRay;
+inline constexpr const char* kMeshFragment = R"(#version 330 core
+in vec4 vColor;
+out vec4 fragColor;
 void main() {
-    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-    vec4 nearPoint = uInverseViewProjection * vec4(p, -1.0, 1.0);
-    vec4 farPoint = uInverseViewProjection * vec4(p, 1.0, 1.0);
-    vRay = farPoint.xyz / farPoint.w - nearPoint.xyz / nearPoint.w;
-    gl_Position = vec4(p, 1.0, 1.0);
+    fragColor = vColor;
 }
 )";
 
-inline constexpr const char* kSkyFragment = R"(#version 330 core
-in vec3 vRay;
+// Skies: a vertical gradient by the view ray's height, on a grid over the viewport at the far
+// plane (drawn after the opaque meshes, so only what they leave is shaded); the colour is worked
+// out per grid point.
+inline constexpr const char* kSkyVertex = R"(#version 330 core
+layout(location = 0) in vec2 aPoint;  // normalised device coordinates
+uniform mat4 uInverseViewProjection;
 uniform vec4 uTop;
 uniform vec4 uHorizon;
 uniform vec4 uBottom;
 uniform float uExponent;
+out vec4 vColor;
+void main() {
+    vec4 nearPoint = uInverseViewProjection * vec4(aPoint, -1.0, 1.0);
+    vec4 farPoint = uInverseViewProjection * vec4(aPoint, 1.0, 1.0);
+    float h = normalize(farPoint.xyz / farPoint.w - nearPoint.xyz / nearPoint.w).y;
+    float t = pow(clamp(abs(h), 0.0, 1.0), uExponent);
+    vColor = h >= 0.0 ? mix(uHorizon, uTop, t) : mix(uHorizon, uBottom, t);
+    gl_Position = vec4(aPoint, 1.0, 1.0);
+}
+)";
+
+inline constexpr const char* kSkyFragment = R"(#version 330 core
+in vec4 vColor;
 out vec4 fragColor;
 void main() {
-    float h = normalize(vRay).y;
-    float t = pow(clamp(abs(h), 0.0, 1.0), uExponent);
-    fragColor = h >= 0.0 ? mix(uHorizon, uTop, t) : mix(uHorizon, uBottom, t);
+    fragColor = vColor;
 }
 )";
 
@@ -84,10 +80,10 @@ void main() {
 }
 )";
 
-inline constexpr const char* kUiFragment = R"(#version 330 core
+// Compiled once per mode (MODE 0 shapes, 1 glyphs, 2 placeholder textures) after the version line.
+inline constexpr const char* kUiFragmentBody = R"(
 in vec2 vUv;
 in vec4 vColor;
-uniform int uMode;      // 0 shape, 1 glyphs, 2 placeholder texture
 uniform int uShape;     // 0 rect, 1 rounded, 2 circle, 3 triangle
 uniform vec2 uSize;     // the quad's size in pixels
 uniform int uFillMethod; // -1 none, 0 horizontal, 1 vertical, 2 radial 90, 3 radial 180, 4 radial 360
@@ -162,17 +158,17 @@ bool Filled(vec2 uv) {
 
 void main() {
     vec4 c = vColor;
-    if (uMode == 1) {
-        c.a *= texture(uTexture, vUv).r;
-    } else if (uMode == 2) {
-        // A texture the frontend cannot show yet: a faint checker in the graphic's colour.
-        vec2 cell = floor(vUv * uSize / 16.0);
-        c.rgb *= mod(cell.x + cell.y, 2.0) < 1.0 ? 1.0 : 0.8;
-    } else {
-        if (!Filled(vUv)) discard;
-        float d = ShapeDistance(vUv);
-        c.a *= clamp(0.5 - d, 0.0, 1.0);
-    }
+#if MODE == 1
+    c.a *= texture(uTexture, vUv).r;
+#elif MODE == 2
+    // A texture the frontend cannot show yet: a faint checker in the graphic's colour.
+    vec2 cell = floor(vUv * uSize / 16.0);
+    c.rgb *= mod(cell.x + cell.y, 2.0) < 1.0 ? 1.0 : 0.8;
+#else
+    if (!Filled(vUv)) discard;
+    float d = ShapeDistance(vUv);
+    c.a *= clamp(0.5 - d, 0.0, 1.0);
+#endif
     if (c.a <= 0.0) discard;
     fragColor = c;
 }

@@ -57,7 +57,17 @@ glm::vec4 LabelColor(const glm::vec4& c) {
 }
 }  // namespace
 
-UiPass::UiPass(Font& font) : program_("ui", shaders::kUiVertex, shaders::kUiFragment), font_(font) {}
+namespace {
+std::string UiFragment(int mode) {
+    return "#version 330 core\n#define MODE " + std::to_string(mode) + "\n" + shaders::kUiFragmentBody;
+}
+}  // namespace
+
+UiPass::UiPass(Font& font)
+    : shapes_("ui shapes", shaders::kUiVertex, UiFragment(0).c_str()),
+      glyphs_("ui glyphs", shaders::kUiVertex, UiFragment(1).c_str()),
+      placeholders_("ui placeholders", shaders::kUiVertex, UiFragment(2).c_str()),
+      font_(font) {}
 
 glm::vec4 UiPass::Tint(const engine::Graphic& g, float alpha) const {
     glm::vec4 c = g.color();
@@ -83,18 +93,28 @@ void UiPass::Draw(int width, int height) {
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    program_.Use();
-    program_.Set("uScreen", glm::vec2(static_cast<float>(width), static_cast<float>(height)));
-    program_.Set("uTexture", 0);
+    const glm::vec2 screen(static_cast<float>(width), static_cast<float>(height));
+    for (GlProgram* p : {&shapes_, &glyphs_, &placeholders_}) {
+        p->Use();
+        p->Set("uScreen", screen);
+        p->Set("uTexture", 0);
+    }
     glActiveTexture(GL_TEXTURE0);
+    GlProgram* current = nullptr;
     for (const Command& c : commands_) {
-        program_.Set("uMode", c.mode);
-        program_.Set("uShape", c.shape);
-        program_.Set("uSize", c.size);
-        program_.Set("uFillMethod", c.fillMethod);
-        program_.Set("uFillOrigin", c.fillOrigin);
-        program_.Set("uFillAmount", c.fillAmount);
-        program_.Set("uFillClockwise", c.fillClockwise);
+        GlProgram& p = c.mode == 1 ? glyphs_ : c.mode == 2 ? placeholders_ : shapes_;
+        if (&p != current) {
+            p.Use();
+            current = &p;
+        }
+        if (c.mode == 0) {
+            p.Set("uShape", c.shape);
+            p.Set("uFillMethod", c.fillMethod);
+            p.Set("uFillOrigin", c.fillOrigin);
+            p.Set("uFillAmount", c.fillAmount);
+            p.Set("uFillClockwise", c.fillClockwise);
+        }
+        p.Set("uSize", c.size);
         if (c.texture) glBindTexture(GL_TEXTURE_2D, c.texture);
         batch_.Draw(c.first, c.count);
     }

@@ -8,6 +8,7 @@
 // graphic dimmed.
 #include <glm/mat4x4.hpp>
 #include <glm/vec4.hpp>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -53,7 +54,7 @@ class UiPass {
     // is not interactable.
     glm::vec4 Tint(const engine::Graphic& g, float alpha) const;
 
-    GlProgram program_;
+    GlProgram shapes_, glyphs_, placeholders_;  // one program per command mode
     QuadBatch batch_;
     Font& font_;
     std::vector<Command> commands_;

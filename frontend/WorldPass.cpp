@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <glm/gtc/matrix_inverse.hpp>
+#include <optional>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
@@ -61,10 +62,29 @@ WorldPass::WorldPass(Font& font)
       mesh_("mesh", shaders::kMeshVertex, shaders::kMeshFragment),
       sky_("sky", shaders::kSkyVertex, shaders::kSkyFragment),
       quads_("world quads", shaders::kWorldQuadVertex, shaders::kWorldQuadFragment) {
+    // The sky's grid over the viewport, in normalised device coordinates: its colour changes
+    // with the view ray's height, smoothly enough to be worked out per grid point.
+    constexpr int kColumns = 8, kRows = 48;
+    std::vector<glm::vec2> points;
+    auto at = [](int i, int n) { return -1.0f + 2.0f * static_cast<float>(i) / static_cast<float>(n); };
+    for (int y = 0; y < kRows; ++y)
+        for (int x = 0; x < kColumns; ++x)
+            for (auto [dx, dy] : {std::pair{0, 0}, {0, 1}, {1, 1}, {0, 0}, {1, 1}, {1, 0}})
+                points.emplace_back(at(x + dx, kColumns), at(y + dy, kRows));
+    skyVertices_ = static_cast<int>(points.size());
     glGenVertexArrays(1, &skyVao_);
+    glGenBuffers(1, &skyVbo_);
+    glBindVertexArray(skyVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, skyVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(points.size() * sizeof(glm::vec2)), points.data(),
+                 GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(glm::vec2), nullptr);
+    glBindVertexArray(0);
 }
 
 WorldPass::~WorldPass() {
+    glDeleteBuffers(1, &skyVbo_);
     glDeleteVertexArrays(1, &skyVao_);
 }
 
@@ -148,23 +168,21 @@ void WorldPass::DrawCamera(const engine::Camera& camera, bool first, int width, 
     glDepthMask(GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT);
     const CameraMatrices m = MatricesOf(camera);
+    std::optional<SkyColors> sky;
     const auto own = camera.GetComponent<engine::Skybox>();
-    if (first || (own && own->enabled() && own->material())) {
-        const auto sky = camera.sky();
-        DrawSky(SkyOf(sky.get()), m.viewProjection);
-    }
+    if (first || (own && own->enabled() && own->material())) sky = SkyOf(camera.sky().get());
     const uint32_t mask = static_cast<uint32_t>(camera.cullingMask);
-    DrawMeshes(camera, mask, m.viewProjection);
+    DrawMeshes(camera, mask, m.viewProjection, sky);
     DrawQuads(camera, mask, m.viewProjection);
 }
 
-void WorldPass::DrawMeshes(const engine::Camera& camera, uint32_t mask, const glm::mat4& viewProjection) {
+void WorldPass::DrawMeshes(const engine::Camera& camera, uint32_t mask, const glm::mat4& viewProjection,
+                           const std::optional<SkyColors>& sky) {
     std::vector<const MeshItem*> opaque, transparent;
     for (const MeshItem& item : items_) {
         if (!(mask & (1u << (item.layer & 31)))) continue;
         (item.queue >= kTransparentQueue ? transparent : opaque).push_back(&item);
     }
-    if (opaque.empty() && transparent.empty()) return;
     std::stable_sort(opaque.begin(), opaque.end(),
                      [](const MeshItem* a, const MeshItem* b) { return a->queue < b->queue; });
     const glm::vec3 eye = camera.transform().position();
@@ -183,7 +201,6 @@ void WorldPass::DrawMeshes(const engine::Camera& camera, uint32_t mask, const gl
     mesh_.Set("uToLight", toLight_);
     mesh_.Set("uLightColor", lightColor_);
     mesh_.Set("uAmbient", kAmbient);
-    mesh_.Set("uTextured", 0);
     auto draw = [this](const MeshItem& item) {
         mesh_.Set("uModel", item.model);
         mesh_.Set("uNormalMatrix", glm::inverseTranspose(glm::mat3(item.model)));
@@ -193,6 +210,8 @@ void WorldPass::DrawMeshes(const engine::Camera& camera, uint32_t mask, const gl
     };
     glDisable(GL_BLEND);
     for (const MeshItem* item : opaque) draw(*item);
+    if (sky) DrawSky(*sky, viewProjection);
+    mesh_.Use();
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
@@ -292,8 +311,11 @@ void WorldPass::DrawQuads(const engine::Camera& camera, uint32_t mask, const glm
 }
 
 void WorldPass::DrawSky(const SkyColors& sky, const glm::mat4& viewProjection) {
-    glDisable(GL_DEPTH_TEST);
+    // At the far plane, behind everything drawn: only the pixels the opaque meshes left.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
     sky_.Use();
     sky_.Set("uInverseViewProjection", glm::inverse(viewProjection));
     sky_.Set("uTop", sky.top);
@@ -301,8 +323,10 @@ void WorldPass::DrawSky(const SkyColors& sky, const glm::mat4& viewProjection) {
     sky_.Set("uBottom", sky.bottom);
     sky_.Set("uExponent", sky.exponent);
     glBindVertexArray(skyVao_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDrawArrays(GL_TRIANGLES, 0, skyVertices_);
     glDepthMask(GL_TRUE);
+    glDepthFunc(GL_LESS);
+    glEnable(GL_CULL_FACE);
 }
 
 }  // namespace frontend

@@ -5,10 +5,12 @@
 // (otherwise it draws over what is there, clearing depth only); then the mesh renderers, text
 // meshes and particles on the layers of its culling mask: opaque renderers by render queue, then
 // transparent ones (queue 3000 and up) far to near, then text meshes and particles blended.
-// Meshes are lit by the first directional light (a default one when the scene has none).
+// Meshes are lit by the first directional light (a default one when the scene has none). The sky
+// is drawn after the opaque meshes, at the far plane, so only the pixels they leave are shaded.
 #include <glm/mat4x4.hpp>
 #include <glm/vec4.hpp>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "frontend/Font.h"
@@ -69,7 +71,9 @@ class WorldPass {
     void Visit(const engine::GameObject& g, const glm::mat4& correction, float fraction);
     void DrawCamera(const engine::Camera& camera, bool first, int width, int height);
     void DrawSky(const SkyColors& sky, const glm::mat4& viewProjection);
-    void DrawMeshes(const engine::Camera& camera, uint32_t mask, const glm::mat4& viewProjection);
+    // The opaque meshes, the sky (when the camera draws one) behind them, then the transparent ones.
+    void DrawMeshes(const engine::Camera& camera, uint32_t mask, const glm::mat4& viewProjection,
+                    const std::optional<SkyColors>& sky);
     void DrawQuads(const engine::Camera& camera, uint32_t mask, const glm::mat4& viewProjection);
     void AddText(const TextItem& item);
 
@@ -79,7 +83,8 @@ class WorldPass {
     GlProgram quads_;
     MeshCache meshes_;
     QuadBatch batch_;
-    unsigned skyVao_ = 0;
+    unsigned skyVao_ = 0, skyVbo_ = 0;
+    int skyVertices_ = 0;
     std::vector<MeshItem> items_;
     std::vector<TextItem> texts_;
     std::vector<ParticleItem> particles_;
