@@ -10,10 +10,11 @@
 
 namespace frontend {
 
-CameraMatrices MatricesOf(const engine::Camera& c) {
+CameraMatrices MatricesOf(const engine::Camera& c, const glm::vec3& shift) {
     const engine::Transform& t = c.transform();
     // World to the camera's own axes (unscaled), then z flipped into GL's eye space.
-    const glm::mat4 world = glm::translate(glm::mat4(1.0f), t.position()) * glm::mat4_cast(t.rotation());
+    const glm::mat4 world =
+        glm::translate(glm::mat4(1.0f), t.position() + shift) * glm::mat4_cast(t.rotation());
     const glm::mat4 flip = glm::scale(glm::mat4(1.0f), glm::vec3(1.0f, 1.0f, -1.0f));
     CameraMatrices m;
     m.view = flip * glm::inverse(world);

@@ -3,6 +3,7 @@
 // y up; GL's eye space looks along -Z, so the view flips z. Together they put a world point on
 // the pixel that Camera::WorldToScreenPoint names.
 #include <glm/mat4x4.hpp>
+#include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
 namespace engine {
@@ -17,7 +18,8 @@ struct CameraMatrices {
     glm::mat4 viewProjection;
 };
 
-CameraMatrices MatricesOf(const engine::Camera& camera);
+// `shift` moves the camera's drawing (see DrawPlacement::CameraShift).
+CameraMatrices MatricesOf(const engine::Camera& camera, const glm::vec3& shift = glm::vec3(0.0f));
 
 // The camera's viewport in whole pixels of a width x height screen: x, y (from the bottom-left), w, h.
 glm::ivec4 PixelRect(const engine::Camera& camera, int width, int height);

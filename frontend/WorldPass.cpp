@@ -92,6 +92,7 @@ void WorldPass::Gather() {
     items_.clear();
     texts_.clear();
     particles_.clear();
+    bodies_.clear();
     toLight_ = kDefaultToLight;
     lightColor_ = glm::vec3(0.7f);
     bool lightFound = false;
@@ -119,6 +120,7 @@ void WorldPass::Gather() {
 void WorldPass::Visit(const engine::GameObject& g, const glm::mat4& inherited, float fraction) {
     if (!g.activeSelf()) return;
     const glm::mat4 correction = DrawPlacement::Correction(g, inherited, fraction);
+    if (DrawPlacement::Body body; DrawPlacement::DynamicBody(g, correction, body)) bodies_.push_back(body);
     const engine::MeshFilter* filter = nullptr;
     const engine::Renderer* renderer = nullptr;
     for (const auto& component : g.components()) {
@@ -167,7 +169,7 @@ void WorldPass::DrawCamera(const engine::Camera& camera, bool first, int width, 
     glScissor(r.x, r.y, r.z, r.w);
     glDepthMask(GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT);
-    const CameraMatrices m = MatricesOf(camera);
+    const CameraMatrices m = MatricesOf(camera, DrawPlacement::CameraShift(camera, bodies_));
     std::optional<SkyColors> sky;
     const auto own = camera.GetComponent<engine::Skybox>();
     if (first || (own && own->enabled() && own->material())) sky = SkyOf(camera.sky().get());

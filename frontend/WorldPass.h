@@ -13,6 +13,7 @@
 #include <optional>
 #include <vector>
 
+#include "frontend/DrawPlacement.h"
 #include "frontend/Font.h"
 #include "frontend/GlProgram.h"
 #include "frontend/GpuMesh.h"
@@ -88,6 +89,7 @@ class WorldPass {
     std::vector<MeshItem> items_;
     std::vector<TextItem> texts_;
     std::vector<ParticleItem> particles_;
+    std::vector<DrawPlacement::Body> bodies_;
     glm::vec3 toLight_{0.0f, 1.0f, 0.0f};
     glm::vec3 lightColor_{1.0f};
 };

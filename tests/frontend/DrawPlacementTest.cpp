@@ -9,6 +9,7 @@
 #include "engine/physics/PhysicsModule.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/render/Camera.h"
 #include "engine/time/SimulatedClock.h"
 #include "engine/time/Time.h"
 
@@ -16,6 +17,13 @@ using namespace engine;
 using frontend::DrawPlacement;
 
 namespace {
+// Puts its object at the target's state every frame, as a follow camera does.
+struct Follow : Behaviour {
+    Ref<GameObject> target;
+    glm::vec3 offset{0.0f};
+    void LateUpdate() override { transform().setPosition(target->transform().position() + offset); }
+};
+
 class DrawPlacementTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -70,4 +78,49 @@ TEST_F(DrawPlacementTest, ABodyMovedSinceItsStepIsDrawnWhereItWasPut) {
     ball_->transform().setPosition({5, 2, 0});
     EXPECT_EQ(DrawnAt(*ball_, DrawPlacement::CurrentFraction()), glm::vec3(5, 2, 0));
     EXPECT_EQ(DrawnAt(*mark_, DrawPlacement::CurrentFraction()), glm::vec3(5, 3, 0));
+}
+
+TEST_F(DrawPlacementTest, ACameraFollowingABodyIsDrawnAsSmoothlyAsTheBody) {
+    auto body = ball_->GetComponent<Rigidbody>();
+    body->setUseGravity(false);
+    body->setVelocity({0, 0, 10});
+    auto camera = GameObject::Create("Camera");
+    camera->AddComponent<Camera>();
+    auto follow = camera->AddComponent<Follow>();
+    follow->target = ball_;
+    follow->offset = {0, 2, -6};
+    // Another body off to the side is not the one followed.
+    auto other = GameObject::Create("Other");
+    other->transform().setPosition({30, 10, 0});
+    other->AddComponent<SphereCollider>();
+    other->AddComponent<Rigidbody>()->setUseGravity(false);
+    other->GetComponent<Rigidbody>()->setVelocity({0, 0, -10});
+    clock_.Frames(10);
+
+    std::vector<float> drawnCamera, drawnGap, stateCamera;
+    for (int i = 0; i < 16; ++i) {
+        clock_.Frame();
+        const float f = DrawPlacement::CurrentFraction();
+        std::vector<DrawPlacement::Body> bodies;
+        for (const GameObject* g : {ball_.get(), other.get()}) {
+            DrawPlacement::Body b;
+            if (DrawPlacement::DynamicBody(*g, DrawPlacement::Correction(*g, glm::mat4(1.0f), f), b))
+                bodies.push_back(b);
+        }
+        ASSERT_EQ(bodies.size(), 2u);
+        const float cameraZ = camera->transform().position().z +
+                              DrawPlacement::CameraShift(*camera->GetComponent<Camera>(), bodies).z;
+        drawnCamera.push_back(cameraZ);
+        drawnGap.push_back(DrawnAt(*ball_, f).z - cameraZ);
+        stateCamera.push_back(camera->transform().position().z);
+    }
+    // The state hops 0, 1 or 2 steps a frame; the drawing moves 10 / 80 every frame, the ball
+    // standing still in the view.
+    bool hops = false;
+    for (size_t i = 1; i < drawnCamera.size(); ++i) {
+        EXPECT_NEAR(drawnCamera[i] - drawnCamera[i - 1], 0.125f, 1e-3) << i;
+        EXPECT_NEAR(drawnGap[i], 6.0f, 1e-3) << i;
+        hops = hops || std::abs(stateCamera[i] - stateCamera[i - 1] - 0.125f) > 0.05f;
+    }
+    EXPECT_TRUE(hops);
 }
