@@ -5,6 +5,10 @@
 #include "engine/input/KeyNames.h"
 #include "engine/log/Log.h"
 #include "engine/time/Time.h"
+#include "game/core/EnumName.h"
+#include "game/core/Game.h"
+#include "game/core/Globals.h"
+#include "game/play/BallBehaviour.h"
 
 namespace game {
 
@@ -22,7 +26,28 @@ void RunReporter::Note(const std::string& what) {
     engine::log::Info("{:.3f}s note {}", engine::Time::realtimeSinceStartup(), what);
 }
 
+void RunReporter::Start() {
+    Game::GameStateChangedEvent().Subscribe(this, &RunReporter::OnGameStateChanged);
+    BallBehaviour::BallWillDieEvent().Subscribe(this, &RunReporter::OnBallWillDie);
+}
+
+void RunReporter::OnGameStateChanged() {
+    engine::log::Info("{:.3f}s run state {}", engine::Time::realtimeSinceStartup(),
+                      EnumName(Game::gameState()));
+}
+
+void RunReporter::OnBallWillDie() {
+    ++falls_;
+    engine::log::Info("{:.3f}s the ball fell", engine::Time::realtimeSinceStartup());
+}
+
 void RunReporter::Update() {
+    const int app = static_cast<int>(Globals::appState());
+    if (app != appState_) {
+        appState_ = app;
+        engine::log::Info("{:.3f}s app state {}", engine::Time::realtimeSinceStartup(),
+                          EnumName(Globals::appState()));
+    }
     for (const engine::Touch& t : Input::touches()) {
         if (t.phase == TouchPhase::Began) {
             ++touches_;
@@ -50,7 +75,22 @@ void RunReporter::OnApplicationFocus(bool focused) {
 }
 
 void RunReporter::OnDestroy() {
+    Game::GameStateChangedEvent().Unsubscribe(this, &RunReporter::OnGameStateChanged);
+    BallBehaviour::BallWillDieEvent().Unsubscribe(this, &RunReporter::OnBallWillDie);
     engine::log::Info("{} touches and {} keys in {} frames", touches_, keys_, engine::Time::frameCount());
+    if (!haveBall_) return;
+    engine::log::Info("The ball ended at ({:.2f}, {:.2f}, {:.2f}), {}, after {} falls; run state {}",
+                      ballAt_.x, ballAt_.y, ballAt_.z, ballRolling_ ? "rolling" : "stopped", falls_,
+                      EnumName(Game::gameState()));
+}
+
+void RunReporter::LateUpdate() {
+    // Kept each frame: at the end of the run the ball may be gone before this reporter.
+    if (auto ball = BallBehaviour::GetInstance()) {
+        haveBall_ = true;
+        ballAt_ = ball->transform().position();
+        ballRolling_ = ball->isActive;
+    }
 }
 
 }  // namespace game
