@@ -9,6 +9,7 @@
 #include "game/core/Game.h"
 #include "game/core/Globals.h"
 #include "game/play/BallBehaviour.h"
+#include "game/play/OrbitCamera.h"
 
 namespace game {
 
@@ -29,6 +30,8 @@ void RunReporter::Note(const std::string& what) {
 void RunReporter::Start() {
     Game::GameStateChangedEvent().Subscribe(this, &RunReporter::OnGameStateChanged);
     BallBehaviour::BallWillDieEvent().Subscribe(this, &RunReporter::OnBallWillDie);
+    // Found once and quietly: scenes without a camera rig report no camera.
+    if (auto rig = engine::GameObject::Find("Z Camera")) camera_ = rig->GetComponent<OrbitCamera>();
 }
 
 void RunReporter::OnGameStateChanged() {
@@ -90,6 +93,33 @@ void RunReporter::LateUpdate() {
         haveBall_ = true;
         ballAt_ = ball->transform().position();
         ballRolling_ = ball->isActive;
+    }
+    ReportCamera();
+}
+
+// After the rig's own step: a framing as it begins and again once its yaw has arrived and the
+// sway is armed (in play the follow moves on every frame, so only its start is told); a shake as
+// it begins and when the camera is back at rest.
+void RunReporter::ReportCamera() {
+    if (!camera_) return;
+    const OrbitCamera& c = *camera_;
+    std::string stage = c.framing();
+    if (stage.empty()) return;
+    if (stage == "play")
+        stage = "play follow";
+    else
+        stage += c.swayArmed() ? " framing, swaying" : " framing, settling";
+    if (stage != cameraStage_) {
+        cameraStage_ = stage;
+        engine::log::Info(
+            "{:.3f}s frame {}: camera {}: top {:.2f}, pitch {:.2f}, yaw {:.2f}, distance {:.2f}",
+            engine::Time::realtimeSinceStartup(), engine::Time::frameCount(), stage, c.top(),
+            c.currentAngleVertical, c.currentAngleHorizontal, c.currentDistance);
+    }
+    if (c.isShaking() != cameraShaking_) {
+        cameraShaking_ = c.isShaking();
+        engine::log::Info("{:.3f}s frame {}: camera {}", engine::Time::realtimeSinceStartup(),
+                          engine::Time::frameCount(), cameraShaking_ ? "shake began" : "back at rest");
     }
 }
 

@@ -1,14 +1,18 @@
 #pragma once
 // Reports what happened during a run, one line each: the player's touches, keys and app events,
 // the notes that buttons bound to Note send it (kept for the dump, each with its frame), and what
-// the run made of it all: its state changes, falls and, at the end, where the ball stands.
+// the run made of it all: its state changes, falls, the camera's framings and shakes and, at the
+// end, where the ball stands.
 #include <glm/vec3.hpp>
 #include <string>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Ref.h"
 
 namespace game {
+
+class OrbitCamera;
 
 class RunReporter : public engine::Behaviour {
   public:
@@ -29,6 +33,7 @@ class RunReporter : public engine::Behaviour {
   private:
     void OnGameStateChanged();
     void OnBallWillDie();
+    void ReportCamera();
 
     int touches_ = 0;
     int falls_ = 0;
@@ -37,6 +42,9 @@ class RunReporter : public engine::Behaviour {
     bool ballRolling_ = false;
     glm::vec3 ballAt_{0.0f};
     int keys_ = 0;
+    engine::Ref<OrbitCamera> camera_;
+    std::string cameraStage_;
+    bool cameraShaking_ = false;
 };
 
 }  // namespace game
