@@ -124,6 +124,8 @@ class Transform : public Component {
     friend class GameObject;
     // Marks this transform and its subtree stale (a stale transform's subtree is stale already).
     void Invalidate();
+    void InvalidatePosition();
+    void NoteChange();
     // Takes its new parent (the object's own link is set by the caller).
     void Attach(Transform* p);
     void Refresh() const;
@@ -136,7 +138,8 @@ class Transform : public Component {
     const glm::mat4& Inverse() const;
 
     // What every write and every cached read touches comes first, together.
-    mutable bool stale_ = true;
+    mutable bool stale_ = true;          // the world position (at least) must be made again
+    mutable bool rotationStale_ = true;  // and the world rotation and scale too (implies stale_)
     mutable bool matrixStale_ = true;
     mutable bool inverseStale_ = true;
     // Set once a child joined (never cleared: a stale true costs a look at an empty list).
