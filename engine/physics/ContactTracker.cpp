@@ -137,14 +137,26 @@ void ContactTracker::Gather(btCollisionDispatcher& dispatcher) {
             p.trigger = t.trigger;
             p.c[0] = t.c[0];
             p.c[1] = t.c[1];
-            p.ref[0] = Ref<Collider>(t.c[0]);
-            p.ref[1] = Ref<Collider>(t.c[1]);
             p.first = i;
             current_.push_back(std::move(p));
         }
         Pair& p = current_.back();
         ++p.count;
         p.impulse += t.normal * t.impulse;
+    }
+    // A pair kept from the last step takes over its Refs; only new pairs make theirs (each copy
+    // of a Ref costs an atomic count, twice over).
+    size_t i = 0;
+    for (Pair& p : current_) {
+        while (i < previous_.size() && previous_[i] < p) ++i;
+        if (i < previous_.size() && !(p < previous_[i])) {
+            p.ref[0] = std::move(previous_[i].ref[0]);
+            p.ref[1] = std::move(previous_[i].ref[1]);
+            ++i;
+        } else {
+            p.ref[0] = Ref<Collider>(p.c[0]);
+            p.ref[1] = Ref<Collider>(p.c[1]);
+        }
     }
 }
 
@@ -186,6 +198,8 @@ void ContactTracker::Run(btCollisionDispatcher& dispatcher) {
 
 void ContactTracker::Deliver(Pair& p, int side, Kind kind, bool current) {
     Collider& me = *p.c[side];
+    GameObject* bodyObject = me.body_ ? &me.body_->gameObject() : nullptr;
+    if (!me.gameObject().mayHaveBehaviours() && !(bodyObject && bodyObject->mayHaveBehaviours())) return;
     const Ref<Collider>& otherRef = p.ref[1 - side];
     Collider* other = Present(otherRef) ? p.c[1 - side] : nullptr;
 
