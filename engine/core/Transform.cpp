@@ -112,22 +112,12 @@ const glm::mat4& Transform::Inverse() const {
     return worldToLocal_;
 }
 
-Vec3 Transform::position() const {
-    if (stale_) Refresh();
-    return position_;
-}
-
 void Transform::setPosition(const Vec3& p) {
     if (Transform* par = parent())
-        localPosition_ = par->InverseTransformPoint(p);
+        localPosition_ = Vec3(par->Inverse() * glm::vec4(p, 1.0f));
     else
         localPosition_ = p;
     InvalidatePosition();
-}
-
-Quat Transform::rotation() const {
-    if (stale_) Refresh();
-    return rotation_;
 }
 
 void Transform::setRotation(const Quat& q) {
@@ -143,11 +133,6 @@ Vec3 Transform::eulerAngles() const {
 }
 void Transform::setEulerAngles(const Vec3& e) {
     setRotation(math::Euler(e));
-}
-
-Vec3 Transform::lossyScale() const {
-    if (stale_) Refresh();
-    return lossyScale_;
 }
 
 void Transform::SetPositionAndRotation(const Vec3& p, const Quat& q) {
@@ -231,9 +216,8 @@ void Transform::Translate(const Vec3& v, Space relativeTo) {
         setPosition(position() + v);
 }
 
-Transform* Transform::parent() const {
+void Transform::CheckParentLink() const {
     assert(parent_ == (gameObject().parent_ ? &gameObject().parent_->transform() : nullptr));
-    return parent_;
 }
 
 void Transform::Attach(Transform* p) {
