@@ -1,13 +1,12 @@
 #include "engine/assets/Resources.h"
 
 #include <filesystem>
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <stdexcept>
 
 #include "engine/assets/TemplateError.h"
 #include "engine/assets/TextAsset.h"
+#include "engine/io/InputFile.h"
 #include "engine/log/Log.h"
 
 namespace engine {
@@ -71,12 +70,14 @@ const Loader& LoaderFor(std::type_index type) {
     return it->second;
 }
 
+// A file that exists but cannot be read (a directory, a device, above the cap) is an error
+// like a malformed template, not a missing asset.
 std::string ReadFile(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw std::runtime_error(file + ": cannot be read");
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
+    try {
+        return io::ReadFile(file, Resources::kMaxFileBytes, "a content file");
+    } catch (const io::FileError& e) {
+        throw TemplateError(file, "", "cannot be read: " + e.reason());
+    }
 }
 
 }  // namespace
@@ -94,8 +95,7 @@ std::string Resources::FileFor(std::type_index type, const std::string& path) {
     if (!ValidPath(path)) return "";
     for (auto& ext : LoaderFor(type).extensions) {
         std::string file = (fs::path(S().root) / (path + ext)).generic_string();
-        std::error_code ec;
-        if (fs::is_regular_file(file, ec)) return file;
+        if (io::KindOf(file) != io::FileKind::Missing) return file;
     }
     return "";
 }

@@ -3,6 +3,7 @@
 // <root>/Prefabs/Coin.json for a template; other kinds try their own extensions (a TextAsset
 // reads .txt, .xml or .json). Loaded assets are cached, each file parsed once, until
 // UnloadUnusedAssets finds that nothing outside the cache holds them.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -16,6 +17,9 @@ namespace engine {
 
 class Resources {
   public:
+    // No content file (template, text, project settings) is read past this size.
+    static constexpr std::uint64_t kMaxFileBytes = 16u << 20;
+
     // The content root; "content" (relative to the working directory) by default.
     static void SetRoot(const std::string& dir);
     static const std::string& Root();
