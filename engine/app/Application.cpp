@@ -2,6 +2,8 @@
 
 #include <filesystem>
 #include <iostream>
+#include <type_traits>
+#include <variant>
 
 #include "engine/app/EngineModules.h"
 #include "engine/app/HeadlessDriver.h"
@@ -80,6 +82,37 @@ int Main(int argc, char** argv, const Game& game) {
     return Run(*options, game);
 }
 
+namespace {
+
+// A start or run that cannot go on: the message goes to the log (and so to the log file) and,
+// on its own line, to standard error.
+int Stop(int code, const std::string& message) {
+    log::Error("skyroll: {}", message);
+    log::Logger().flush();
+    std::cerr << "skyroll: " << message << "\n";
+    return code;
+}
+
+Json PreferenceSection() {
+    Json prefs = Json::object();
+    for (const PreferenceEntry& e : Preferences::Entries()) {
+        Json v;
+        v["type"] = PreferenceTypeName(e.type);
+        std::visit(
+            [&](const auto& x) {
+                if constexpr (std::is_same_v<std::decay_t<decltype(x)>, std::monostate>)
+                    v["value"] = nullptr;  // a row no read returns (it reads as the fallback)
+                else
+                    v["value"] = x;
+            },
+            e.value);
+        prefs[e.key] = std::move(v);
+    }
+    return prefs;
+}
+
+}  // namespace
+
 int Run(const Options& o, const Game& game) {
     spdlog::level::level_enum level;
     log::ParseLevel(o.logLevel, level);
@@ -101,46 +134,28 @@ int Run(const Options& o, const Game& game) {
         try {
             script = ScriptedInput::FromFile(o.scriptFile);
         } catch (const ScriptError& e) {
-            std::cerr << "skyroll: " << e.what() << "\n";
-            return 2;
+            return Stop(2, e.what());
         }
     }
-    Screen::SetSize(o.screenWidth, o.screenHeight);
-    Screen::SetDpi(o.dpi);
-    if (o.seed)
-        math::Random::Seed(*o.seed);
-    else
-        math::Random::SeedFromClock();
 
-    // Settings: an explicit file must exist; otherwise settings.json in the data folder, else defaults.
+    // Everything the start reads is checked before the game starts: settings (an explicit file
+    // must exist; otherwise settings.json in the data folder, else defaults), the journals and
+    // the store. Any of them unusable stops the run with the file named; nothing is replaced.
     try {
+        Screen::SetSize(o.screenWidth, o.screenHeight);
+        Screen::SetDpi(o.dpi);
+        if (o.seed)
+            math::Random::Seed(*o.seed);
+        else
+            math::Random::SeedFromClock();
         services::Settings::SetCurrent(services::Settings::LoadForRun(dataDir, o.settingsFile));
-    } catch (const std::exception& e) {
-        log::Error("skyroll: {}", e.what());
-        std::cerr << "skyroll: " << e.what() << "\n";
-        return 1;
-    }
-    device::Culture::SetCurrent(device::Culture::FromName(services::Settings::Current().culture));
-    services::Services::SetDataDir(dataDir);
-
-    // A store that cannot be opened is an error at start, never a silent fresh start.
-    try {
+        device::Culture::SetCurrent(device::Culture::FromName(services::Settings::Current().culture));
+        services::Services::SetDataDir(dataDir);
         Preferences::Open((std::filesystem::path(dataDir) / "preferences.sqlite").string());
-    } catch (const StorageError& e) {
-        log::Error("skyroll: {}", e.what());
-        std::cerr << "skyroll: " << e.what() << "\n";
-        return 1;
+    } catch (const std::exception& e) {
+        return Stop(1, e.what());
     }
-    StateDump::AddSection("preferences", [] {
-        Json prefs = Json::object();
-        for (const PreferenceEntry& e : Preferences::Entries()) {
-            Json v;
-            v["type"] = PreferenceTypeName(e.type);
-            std::visit([&](const auto& x) { v["value"] = x; }, e.value);
-            prefs[e.key] = std::move(v);
-        }
-        return prefs;
-    });
+    StateDump::AddSection("preferences", PreferenceSection);
 
     try {
         RegisterEngineModules();
@@ -164,9 +179,7 @@ int Run(const Options& o, const Game& game) {
         Runtime::Get().Reset();
         Preferences::Close();
     } catch (const std::exception& e) {
-        log::Error("skyroll: {}", e.what());
-        std::cerr << "skyroll: " << e.what() << "\n";
-        return 1;
+        return Stop(1, e.what());
     }
     log::Logger().flush();
     return 0;
