@@ -22,7 +22,8 @@ std::string Routine::FunctionName() const {
     if (!h_) return {};
     // "engine::Routine Ball::Spin(float)" -> "Spin"; a lambda is just "lambda".
     std::string f = h_.promise().function;
-    if (f.find("<lambda") != std::string::npos) return "lambda";
+    // (Without source_location the builtin gives a lambda's routine as plain "operator()".)
+    if (f.find("<lambda") != std::string::npos || f == "operator()") return "lambda";
     if (auto with = f.find(" [with "); with != std::string::npos) f.erase(with);
     if (auto close = f.rfind(')'); close != std::string::npos) {
         int depth = 0;
