@@ -1,5 +1,6 @@
 // XML text (run recordings): read or refused with a StorageError; a document that reads writes
-// a text that reads again to the same text, and its numbers read in the invariant form.
+// a text that reads again, and from that second writing on, writing and reading change nothing
+// (the first reading may drop text that is only white space, as XML readers do by default).
 #include "FuzzCheck.h"
 #include "engine/storage/StorageError.h"
 #include "engine/storage/XmlDocument.h"
@@ -15,8 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
         for (pugi::xml_attribute a : n.attributes()) engine::XmlDocument::GetDouble(n, a.name());
         engine::XmlDocument::GetFloatText(n);
     }
-    const std::string text = doc.ToText();
-    engine::XmlDocument again = engine::XmlDocument::FromText(text, "fuzz.xml written");
-    FUZZ_CHECK(again.ToText() == text);
+    const std::string text = engine::XmlDocument::FromText(doc.ToText(), "fuzz.xml written").ToText();
+    FUZZ_CHECK(engine::XmlDocument::FromText(text, "fuzz.xml rewritten").ToText() == text);
     return 0;
 }

@@ -177,14 +177,14 @@ uint64_t Journal::ReadSidecar(const std::string& content) const {
     try {
         text = io::ReadFile(sent, kMaxSidecarBytes, "a sent-offset file");
     } catch (const io::FileError& e) {
-        log::Warn("{} journal {}: the sent-offset file {}; offering every event again", label_, path_,
-                  e.reason());
+        log::Warn("{} journal {}: the sent-offset file {} {}; offering every event again", label_, path_,
+                  sent, e.reason());
         return 0;
     }
     auto j = nlohmann::json::parse(text, nullptr, false);
     if (j.is_discarded() || !j.is_object() || !j.contains("offset") || !j["offset"].is_number_unsigned()) {
-        log::Warn("{} journal {}: the sent-offset file is unreadable; offering every event again", label_,
-                  path_);
+        log::Warn("{} journal {}: the sent-offset file {} is unreadable; offering every event again", label_,
+                  path_, sent);
         return 0;
     }
     uint64_t offset = j["offset"].get<uint64_t>();
