@@ -9,6 +9,7 @@
 //   {"x", "y", "z", "w"}; a curve as {"keys": [[time, value(, inTangent, outTangent)], ...]}
 //   (a tangent may be "Infinity" or "-Infinity": a step) or the bare key list; a template as its
 //   asset path; a list as an array; null empties a reference, a template or a list.
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -23,6 +24,8 @@ class FieldCodec {
   public:
     using Json = nlohmann::ordered_json;
 
+    // A reference or binding part of a value, to be resolved while the value is being written
+    // (inside FieldInfo::Write): `address` points into that value.
     struct Deferred {
         void* address;
         const FieldType* type;  // ObjectRef, ComponentRef or Binding
@@ -38,6 +41,16 @@ class FieldCodec {
     static bool Read(const Json& j, const FieldType& type, void* address, const std::string& pointer,
                      std::vector<Deferred>& deferred, Error& error);
     static Json Write(const FieldType& type, const void* address);
+    // A component's field through the registry (a property's getter runs).
+    static Json Write(const FieldInfo& field, const Component& c);
+    // Whether reading a value of `type` leaves deferred parts (references, bindings, lists of them).
+    static bool HoldsReferences(const FieldType& type);
+
+    // Asset names of one kind can be checked as they are read: `check` returns "" for a name that
+    // exists, else why it does not ("no sprite 'X' in Sprites.json"), and the read fails with that
+    // message. Kinds without a check take any name; an empty name (no asset) always passes. An
+    // empty function removes the check.
+    static void SetAssetCheck(const std::string& kind, std::function<std::string(const std::string&)> check);
 
     // A float as the shortest decimal that reads back to the same float (0.1f dumps as 0.1).
     static Json FloatJson(float f);

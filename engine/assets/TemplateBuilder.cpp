@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <limits>
+#include <stdexcept>
 
 #include "engine/assets/MethodBinding.h"
 #include "engine/core/Behaviour.h"
@@ -41,11 +42,11 @@ std::vector<GameObject*> TemplateBuilder::Build(Transform* parent) {
     // lists the field and reference issues too.
     try {
         for (auto& root : plan_.roots) {
-            GameObject& g = *GameObject::CreateDeferred(root.name, parent);
+            GameObject& g = *GameObject::CreateDeferred(root.name, parent, MakeTransform(root));
             roots_.push_back(&g);  // first, so that a failure further down still destroys it
             Fill(g, root);
         }
-        for (auto& p : pending_) Resolve(p);
+        for (auto& r : refFields_) WriteField(*r.holder, *r.component, *r.field, r.value);
     } catch (...) {
         DestroyAll();
         throw;
@@ -64,29 +65,60 @@ void TemplateBuilder::Fill(GameObject& g, const PlanNode& n) {
     g.layer = n.layer;
     if (!n.active) g.SetActive(false);
     Transform& t = g.transform();
-    t.setLocalPosition(n.position);
+    // A new transform starts where it belongs (a rect at its anchored origin): keep that unless the
+    // template places it.
+    if (n.positionSet) t.setLocalPosition(n.position);
     t.setLocalRotation(n.rotation);
     t.setLocalScale(n.scale);
+    for (auto& [field, v] : n.transformFields) WriteField(g, t, *field, v);
     for (auto& pc : n.components) Attach(g, pc);
-    for (auto& child : n.children) Fill(*GameObject::CreateDeferred(child.name, &t), child);
+    for (auto& child : n.children)
+        Fill(*GameObject::CreateDeferred(child.name, &t, MakeTransform(child)), child);
+}
+
+std::unique_ptr<Transform> TemplateBuilder::MakeTransform(const PlanNode& n) {
+    if (!n.transformType) return nullptr;
+    std::unique_ptr<Component> c = n.transformType->factory();
+    auto* t = dynamic_cast<Transform*>(c.get());
+    if (!t) throw std::logic_error("'" + n.transformType->name + "' is not a transform type");
+    c.release();
+    return std::unique_ptr<Transform>(t);
 }
 
 void TemplateBuilder::Attach(GameObject& g, const PlanComponent& pc) {
     Component& c = g.AttachDeferred(pc.type->factory());
     if (pc.enabled) {
-        bool on = pc.enabled->value->get<bool>();
-        if (auto* b = dynamic_cast<Behaviour*>(&c))
-            b->setEnabled(on);
-        else if (!on)
+        // The component's switch, written like any field (a collider's as much as a behaviour's).
+        const FieldInfo* sw = pc.type->FindField("enabled");
+        if (sw && sw->valueType == std::type_index(typeid(bool)))
+            WriteField(g, c, *sw, *pc.enabled);
+        else if (!pc.enabled->value->get<bool>())
             Issue(pc.enabled->source, pc.enabled->pointer,
                   "component '" + pc.type->name + "' has no enabled switch");
     }
     for (auto& [field, v] : pc.fields) {
-        std::vector<FieldCodec::Deferred> deferred;
-        FieldCodec::Error e;
-        if (!FieldCodec::Read(*v.value, field->type, field->Address(c), v.pointer, deferred, e))
-            Issue(v.source, e.pointer, e.message);
-        for (auto& d : deferred) pending_.push_back({&g, d, v.source});
+        if (FieldCodec::HoldsReferences(field->type))
+            refFields_.push_back({&g, &c, field, v});
+        else
+            WriteField(g, c, *field, v);
+    }
+}
+
+void TemplateBuilder::WriteField(GameObject& g, Component& c, const FieldInfo& f, const PlanValue& v) {
+    try {
+        f.Write(c, [&](void* address) {
+            std::vector<FieldCodec::Deferred> deferred;
+            FieldCodec::Error e;
+            if (!FieldCodec::Read(*v.value, f.type, address, v.pointer, deferred, e)) {
+                Issue(v.source, e.pointer, e.message);
+                return false;
+            }
+            size_t before = issues_.size();
+            for (auto& d : deferred) Resolve({&g, d, v.source});
+            return issues_.size() == before;
+        });
+    } catch (const std::logic_error& e) {
+        Issue(v.source, v.pointer, e.what());
     }
 }
 

@@ -14,6 +14,8 @@ class Collider;
 class Behaviour : public Component {
   public:
     ~Behaviour() override;
+    // Registers "Behaviour" with its "enabled" property; behaviour types take it as their base.
+    static void RegisterType();
 
     bool enabled() const { return enabled_; }
     void setEnabled(bool on);

@@ -1,6 +1,7 @@
 #include "engine/core/Registry.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace engine {
 
@@ -16,6 +17,10 @@ Tables& T() {
 }
 }  // namespace
 
+void FieldInfo::Check(std::type_index t) const {
+    if (t != valueType) throw std::logic_error("field '" + name + "' does not hold that type");
+}
+
 const MethodInfo* TypeInfo::FindMethod(const std::string& n) const {
     for (const TypeInfo* t = this; t; t = t->base) {
         auto it = t->methods.find(n);
@@ -28,6 +33,12 @@ const FieldInfo* TypeInfo::FindField(const std::string& n) const {
     for (const TypeInfo* t = this; t; t = t->base)
         for (auto& f : t->fields)
             if (f.name == n) return &f;
+    return nullptr;
+}
+
+const TypeInfo* TypeInfo::TransformType() const {
+    for (const TypeInfo* t = this; t; t = t->base)
+        if (t->transformType) return t->transformType;
     return nullptr;
 }
 
@@ -76,6 +87,11 @@ TypeInfo& Registry::Emplace(const std::string& name, std::type_index type) {
     slot->type = type;
     T().byType[type] = slot.get();
     return *slot;
+}
+
+const TypeInfo* Registry::BehaviourType() {
+    if (!Of<Behaviour>()) Behaviour::RegisterType();
+    return Of<Behaviour>();
 }
 
 const TypeInfo* Registry::Find(const std::string& name) {

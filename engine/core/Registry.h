@@ -1,7 +1,26 @@
 #pragma once
-// The component registry: every component type registers once (explicitly, from its module's
-// RegisterComponents) with its name, a factory and its methods by name. The same table serves
-// invokes, routines started by name, button bindings, animation events, templates and the dump.
+// The component registry: every component type registers once (explicitly, from its own
+// `static void RegisterType()`, which its module's RegisterComponents calls) with its name, a
+// factory, its methods by name and its reflected fields. The same table serves invokes, routines
+// started by name, button bindings, animation events, templates and the dump.
+//
+//   void Spinner::RegisterType() {
+//       engine::Registry::Register<Spinner>("Spinner")
+//           .Field("speed", &Spinner::speed)                       // a member: read and written as is
+//           .Property("radius", &Spinner::radius, &Spinner::setRadius)  // a write calls the setter
+//           .Method("Spin", &Spinner::Spin);
+//   }
+//
+// Fields and properties: a reflected value is either a plain member (`.Field`) or a getter/setter
+// pair (`.Property`). Every reader and writer (templates, the dump, tweens, the animator, the UI)
+// goes through FieldInfo::Read / FieldInfo::Write (or the typed Get / Set), so a write through the
+// registry acts exactly as calling the setter would. Use a property wherever storing the member
+// alone does nothing (a collider's switch, a body's mass). `.OnWrite(&T::Hook)` names a member run
+// after any registry write to a plain field registered by that same builder, for groups of members
+// one call applies (a material's three numbers).
+//
+// Every Behaviour has the property "enabled" (on setEnabled); a behaviour type's base defaults to
+// the registered "Behaviour" type, so its fields list starts with it.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -19,6 +38,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Transform.h"
 #include "engine/math/AnimationCurve.h"
 #include "engine/time/Routine.h"
 
@@ -83,9 +103,40 @@ struct FieldType {
 struct FieldInfo {
     std::string name;
     FieldType type;
-    std::function<void*(Component&)> address;
-    void* Address(Component& c) const { return address(c); }
-    const void* Address(const Component& c) const { return address(const_cast<Component&>(c)); }
+    std::type_index valueType = typeid(void);  // the C++ type of the value (the member's, the getter's)
+    bool property = false;                     // a getter/setter pair rather than a member
+
+    // Calls `use` with the current value: the member itself, or what the getter returned.
+    void Read(const Component& c, const std::function<void(const void*)>& use) const { read(c, use); }
+    // Calls `change` with the value to edit in place; it returns whether the edit is complete. A
+    // property edits a copy of the getter's value, handed to the setter only when complete; a plain
+    // member is edited in place, and the type's OnWrite hook runs when complete. A setter's
+    // exception passes through. Returns what `change` returned.
+    bool Write(Component& c, const std::function<bool(void*)>& change) const { return write(c, change); }
+
+    // Typed forms for callers that know the type; a wrong M throws std::logic_error.
+    template <class M>
+    M Get(const Component& c) const {
+        Check(typeid(M));
+        M out{};
+        Read(c, [&](const void* p) { out = *static_cast<const M*>(p); });
+        return out;
+    }
+    template <class M>
+    void Set(Component& c, const M& value) const {
+        Check(typeid(M));
+        Write(c, [&](void* p) {
+            *static_cast<M*>(p) = value;
+            return true;
+        });
+    }
+
+    // Filled by TypeBuilder.
+    std::function<void(const Component&, const std::function<void(const void*)>&)> read;
+    std::function<bool(Component&, const std::function<bool(void*)>&)> write;
+
+  private:
+    void Check(std::type_index t) const;
 };
 
 // Names of an enum's members, for fields that accept either the integer or the name.
@@ -178,6 +229,13 @@ struct TypeInfo {
     const MethodInfo* FindMethod(const std::string& name) const;
 
     std::vector<FieldInfo> fields;  // in registration order
+    // Runs after a registry write to one of this type's plain fields (TypeBuilder::OnWrite).
+    std::function<void(Component&)> onWrite;
+    // Objects that carry this component are built with a transform of this registered type in
+    // place of the plain one (TypeBuilder::BuiltWith); null for the plain Transform.
+    const TypeInfo* transformType = nullptr;
+    // This type's transform type, or its nearest base's.
+    const TypeInfo* TransformType() const;
     // Looks the field up on this type, then on its registered bases.
     const FieldInfo* FindField(const std::string& name) const;
     // Every field, the bases' first.
@@ -204,6 +262,8 @@ class Registry {
     static void Clear();
 
     static TypeInfo& Emplace(const std::string& name, std::type_index type);
+    // The "Behaviour" entry, registered on first need.
+    static const TypeInfo* BehaviourType();
 
     // Registers the member names of an enum used by fields.
     template <class E>
@@ -221,9 +281,13 @@ class TypeBuilder {
   public:
     explicit TypeBuilder(TypeInfo& info) : info_(info) {}
 
+    // The registered base type (registered first when it has a RegisterType and is not yet).
     template <class B>
     TypeBuilder& Base() {
         static_assert(std::is_base_of_v<B, T>);
+        if constexpr (requires { B::RegisterType(); }) {
+            if (!Registry::Of<B>()) B::RegisterType();
+        }
         info_.base = Registry::Of<B>();
         return *this;
     }
@@ -262,14 +326,63 @@ class TypeBuilder {
             (Self(c).*m)(std::get<Ref<Object>>(a).template As<U>());
         });
     }
-    // A reflected field: `.Field("speed", &T::speed)`.
+    // A reflected member: `.Field("speed", &T::speed)`. Reads and writes touch the member only.
     template <class C, class M>
     TypeBuilder& Field(const std::string& name, M C::*member) {
-        return AddField(name, FieldTraits<M>::Describe(), member);
+        return AddMember(name, FieldTraits<M>::Describe(), member);
+    }
+    // A reflected property: `.Property("radius", &T::radius, &T::setRadius)`. The getter returns
+    // M or const M&; the setter takes M or const M&. A registry write calls the setter.
+    template <class CG, class G, class CS, class S>
+    TypeBuilder& Property(const std::string& name, G (CG::*getter)() const, void (CS::*setter)(S)) {
+        using M = std::remove_cvref_t<G>;
+        return AddProperty<M>(name, FieldTraits<M>::Describe(), getter, setter);
     }
     // A string (or list of strings) naming an asset of `kind`: `.Asset("sprite", &T::sprite, "Sprite")`.
     template <class C, class M>
     TypeBuilder& Asset(const std::string& name, M C::*member, const std::string& kind) {
+        return AddMember(name, AssetType<M>(kind), member);
+    }
+    // The same as a property: `.Asset("sprite", &T::sprite, &T::setSprite, "Sprite")`.
+    template <class CG, class G, class CS, class S>
+    TypeBuilder& Asset(const std::string& name, G (CG::*getter)() const, void (CS::*setter)(S),
+                       const std::string& kind) {
+        using M = std::remove_cvref_t<G>;
+        return AddProperty<M>(name, AssetType<M>(kind), getter, setter);
+    }
+    // Templates build objects that carry this component with a transform of type X (a registered
+    // Transform type, such as the UI's RectTransform) in place of the plain one.
+    template <class X>
+    TypeBuilder& BuiltWith() {
+        static_assert(std::is_base_of_v<Transform, X>);
+        info_.transformType = Registry::Of<X>();
+        return *this;
+    }
+    // A member run after every registry write to a plain field registered by this builder.
+    template <class C>
+    TypeBuilder& OnWrite(void (C::*hook)()) {
+        static_assert(std::is_base_of_v<C, T>);
+        info_.onWrite = [hook](Component& c) { (Self(c).*hook)(); };
+        return *this;
+    }
+    // A routine method `Routine Name()`: StartCoroutine("Name") and StopCoroutine("Name") find it;
+    // calling it through the table (a button, an animation event) starts it.
+    template <class C>
+    TypeBuilder& Routine(const std::string& name, engine::Routine (C::*m)()) {
+        static_assert(std::is_base_of_v<Behaviour, T>, "routines run on behaviours");
+        Add(name, MethodKind::Routine,
+            [name](Component& c, const MethodArg&) { static_cast<Behaviour&>(c).StartCoroutine(name); });
+        info_.methods[name].routine = [m](Component& c) -> engine::Routine { return (Self(c).*m)(); };
+        return *this;
+    }
+    TypeInfo& info() { return info_; }
+
+  private:
+    static T& Self(Component& c) { return static_cast<T&>(c); }
+    template <class M>
+    static FieldType AssetType(const std::string& kind) {
+        static_assert(std::is_same_v<M, std::string> || std::is_same_v<M, std::vector<std::string>>,
+                      "asset names are strings");
         FieldType ft = FieldTraits<M>::Describe();
         FieldType* leaf = &ft;
         std::shared_ptr<FieldType> elem;
@@ -278,33 +391,48 @@ class TypeBuilder {
             ft.element = elem;
             leaf = elem.get();
         }
-        static_assert(std::is_same_v<M, std::string> || std::is_same_v<M, std::vector<std::string>>,
-                      "asset names are strings");
         leaf->kind = FieldKind::AssetName;
         leaf->assetKind = kind;
-        return AddField(name, std::move(ft), member);
+        return ft;
     }
-    // A routine method `Routine Name()`: StartCoroutine("Name") and StopCoroutine("Name") find it;
-    // calling it through the table (a button, an animation event) starts it.
-    template <class C>
-    TypeBuilder& Routine(const std::string& name, engine::Routine (C::*m)()) {
-        static_assert(std::is_base_of_v<Behaviour, T>, "routines run on behaviours");
-        Add(name, MethodKind::Routine, [name](Component& c, const MethodArg&) {
-            static_cast<Behaviour&>(c).StartCoroutine(name);
-        });
-        info_.methods[name].routine = [m](Component& c) -> engine::Routine { return (Self(c).*m)(); };
-        return *this;
-    }
-    TypeInfo& info() { return info_; }
-
-  private:
-    static T& Self(Component& c) { return static_cast<T&>(c); }
     template <class C, class M>
-    TypeBuilder& AddField(const std::string& name, FieldType type, M C::*member) {
+    TypeBuilder& AddMember(const std::string& name, FieldType type, M C::*member) {
         static_assert(std::is_base_of_v<C, T>);
-        FieldInfo fi{name, std::move(type), [member](Component& c) -> void* { return &(Self(c).*member); }};
+        FieldInfo fi{name, std::move(type), std::type_index(typeid(M))};
+        fi.read = [member](const Component& c, const std::function<void(const void*)>& use) {
+            use(&(static_cast<const T&>(c).*member));
+        };
+        const TypeInfo* owner = &info_;
+        fi.write = [member, owner](Component& c, const std::function<bool(void*)>& change) {
+            if (!change(&(Self(c).*member))) return false;
+            if (owner->onWrite) owner->onWrite(c);
+            return true;
+        };
+        return Put(std::move(fi));
+    }
+    template <class M, class CG, class G, class CS, class S>
+    TypeBuilder& AddProperty(const std::string& name, FieldType type, G (CG::*getter)() const,
+                             void (CS::*setter)(S)) {
+        static_assert(std::is_base_of_v<CG, T> && std::is_base_of_v<CS, T>);
+        static_assert(std::is_same_v<std::remove_cvref_t<S>, M>,
+                      "the getter and the setter disagree on the type");
+        static_assert(std::is_copy_constructible_v<M>);
+        FieldInfo fi{name, std::move(type), std::type_index(typeid(M)), true};
+        fi.read = [getter](const Component& c, const std::function<void(const void*)>& use) {
+            const M& value = (static_cast<const T&>(c).*getter)();
+            use(&value);
+        };
+        fi.write = [getter, setter](Component& c, const std::function<bool(void*)>& change) {
+            M value = (Self(c).*getter)();
+            if (!change(&value)) return false;
+            (Self(c).*setter)(std::move(value));
+            return true;
+        };
+        return Put(std::move(fi));
+    }
+    TypeBuilder& Put(FieldInfo fi) {
         for (auto& f : info_.fields)
-            if (f.name == name) {
+            if (f.name == fi.name) {
                 f = std::move(fi);
                 return *this;
             }
@@ -328,6 +456,9 @@ TypeBuilder<T> Registry::Register(const std::string& name) {
     TypeInfo& info = Emplace(name, std::type_index(typeid(T)));
     if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>) {
         info.factory = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
+    }
+    if constexpr (std::is_base_of_v<Behaviour, T> && !std::is_same_v<Behaviour, T>) {
+        if (!info.base) info.base = BehaviourType();
     }
     return TypeBuilder<T>(info);
 }

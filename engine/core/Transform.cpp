@@ -12,36 +12,78 @@ namespace engine {
 using Vec3 = glm::vec3;
 using Quat = glm::quat;
 
+// ---- the cache -------------------------------------------------------------------------------
+
+void Transform::Invalidate() {
+    if (stale_) return;
+    stale_ = true;
+    ++version_;
+    OnPlacementChanged();
+    for (auto& c : gameObject().children_) c->transform().Invalidate();
+}
+
+// The same products the parent walk would form, taken once: the parent's cached matrix, rotation
+// and scale with our local values.
+void Transform::Refresh() const {
+    const glm::mat4 identity(1.0f);
+    glm::mat4 local = glm::translate(identity, localPosition_) * glm::mat4_cast(localRotation_) *
+                      glm::scale(identity, localScale_);
+    if (const Transform* p = parent()) {
+        const glm::mat4& pm = p->World();
+        localToWorld_ = pm * local;
+        position_ = Vec3(pm * glm::vec4(localPosition_, 1.0f));
+        rotation_ = glm::normalize(p->rotation_ * localRotation_);
+        lossyScale_ = p->lossyScale_ * localScale_;
+    } else {
+        localToWorld_ = local;
+        position_ = localPosition_;
+        rotation_ = localRotation_;
+        lossyScale_ = localScale_;
+    }
+    stale_ = false;
+    inverseStale_ = true;
+}
+
+// ---- local placement -------------------------------------------------------------------------
+
 void Transform::setLocalPosition(const Vec3& p) {
     localPosition_ = p;
+    Invalidate();
 }
 void Transform::setLocalRotation(const Quat& q) {
     localRotation_ = glm::normalize(q);
+    Invalidate();
 }
 void Transform::setLocalScale(const Vec3& s) {
     localScale_ = s;
+    Invalidate();
 }
 Vec3 Transform::localEulerAngles() const {
     return math::EulerAngles(localRotation_);
 }
 void Transform::setLocalEulerAngles(const Vec3& e) {
     localRotation_ = math::Euler(e);
+    Invalidate();
 }
 
+// ---- world placement -------------------------------------------------------------------------
+
 glm::mat4 Transform::localToWorldMatrix() const {
-    glm::mat4 m = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-                  glm::scale(glm::mat4(1.0f), localScale_);
-    if (Transform* p = parent()) return p->localToWorldMatrix() * m;
-    return m;
+    return World();
 }
 
 glm::mat4 Transform::worldToLocalMatrix() const {
-    return glm::inverse(localToWorldMatrix());
+    World();
+    if (inverseStale_) {
+        worldToLocal_ = glm::inverse(localToWorld_);
+        inverseStale_ = false;
+    }
+    return worldToLocal_;
 }
 
 Vec3 Transform::position() const {
-    if (Transform* p = parent()) return p->TransformPoint(localPosition_);
-    return localPosition_;
+    if (stale_) Refresh();
+    return position_;
 }
 
 void Transform::setPosition(const Vec3& p) {
@@ -49,11 +91,12 @@ void Transform::setPosition(const Vec3& p) {
         localPosition_ = par->InverseTransformPoint(p);
     else
         localPosition_ = p;
+    Invalidate();
 }
 
 Quat Transform::rotation() const {
-    if (Transform* p = parent()) return glm::normalize(p->rotation() * localRotation_);
-    return localRotation_;
+    if (stale_) Refresh();
+    return rotation_;
 }
 
 void Transform::setRotation(const Quat& q) {
@@ -61,6 +104,7 @@ void Transform::setRotation(const Quat& q) {
         localRotation_ = glm::normalize(glm::inverse(p->rotation()) * q);
     else
         localRotation_ = glm::normalize(q);
+    Invalidate();
 }
 
 Vec3 Transform::eulerAngles() const {
@@ -71,8 +115,8 @@ void Transform::setEulerAngles(const Vec3& e) {
 }
 
 Vec3 Transform::lossyScale() const {
-    if (Transform* p = parent()) return p->lossyScale() * localScale_;
-    return localScale_;
+    if (stale_) Refresh();
+    return lossyScale_;
 }
 
 void Transform::SetPositionAndRotation(const Vec3& p, const Quat& q) {
@@ -81,7 +125,7 @@ void Transform::SetPositionAndRotation(const Vec3& p, const Quat& q) {
 }
 
 Vec3 Transform::TransformPoint(const Vec3& p) const {
-    return Vec3(localToWorldMatrix() * glm::vec4(p, 1.0f));
+    return Vec3(World() * glm::vec4(p, 1.0f));
 }
 Vec3 Transform::InverseTransformPoint(const Vec3& p) const {
     return Vec3(worldToLocalMatrix() * glm::vec4(p, 1.0f));
@@ -93,7 +137,7 @@ Vec3 Transform::InverseTransformDirection(const Vec3& d) const {
     return glm::inverse(rotation()) * d;
 }
 Vec3 Transform::TransformVector(const Vec3& v) const {
-    return Vec3(localToWorldMatrix() * glm::vec4(v, 0.0f));
+    return Vec3(World() * glm::vec4(v, 0.0f));
 }
 Vec3 Transform::InverseTransformVector(const Vec3& v) const {
     return Vec3(worldToLocalMatrix() * glm::vec4(v, 0.0f));
@@ -130,7 +174,7 @@ void Transform::LookAt(const Transform& target, const Vec3& worldUp) {
 void Transform::Rotate(const Vec3& eulers, Space relativeTo) {
     Quat q = math::Euler(eulers);
     if (relativeTo == Space::Self)
-        localRotation_ = glm::normalize(localRotation_ * q);
+        setLocalRotation(localRotation_ * q);
     else
         setRotation(q * rotation());
 }
@@ -138,7 +182,7 @@ void Transform::Rotate(const Vec3& eulers, Space relativeTo) {
 void Transform::Rotate(const Vec3& axis, float angle, Space relativeTo) {
     Quat q = math::AngleAxis(angle, axis);
     if (relativeTo == Space::Self)
-        localRotation_ = glm::normalize(localRotation_ * q);
+        setLocalRotation(localRotation_ * q);
     else
         setRotation(q * rotation());
 }
@@ -165,6 +209,7 @@ void Transform::SetParent(Transform* p, bool worldPositionStays) {
     GameObject& self = gameObject();
     if (p == parent()) return;
     if (p && p->IsChildOf(*this)) throw std::invalid_argument("SetParent would create a cycle: " + self.name);
+    Transform* oldParent = parent();
     Vec3 wp = position();
     Quat wr = rotation();
     Vec3 ws = lossyScale();
@@ -179,13 +224,15 @@ void Transform::SetParent(Transform* p, bool worldPositionStays) {
         self.parent_ = nullptr;
         rt.Adopt(std::move(owned), scene ? *scene : rt.activeScene());
     }
+    Invalidate();
     if (worldPositionStays) {
         setPosition(wp);
         setRotation(wr);
         Vec3 ps = p ? p->lossyScale() : Vec3(1.0f);
-        localScale_ = Vec3(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y,
-                           ps.z != 0 ? ws.z / ps.z : ws.z);
+        setLocalScale(Vec3(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y,
+                           ps.z != 0 ? ws.z / ps.z : ws.z));
     }
+    OnParentChanged(oldParent, worldPositionStays);
     bool nowActive = self.activeInHierarchy();
     if (wasActive != nowActive) {
         if (nowActive)

@@ -1,6 +1,10 @@
 #pragma once
 // Transform: placement of an object and the face of its hierarchy. The hierarchy itself (who
-// owns whom) lives in GameObject; Transform reads and changes it.
+// owns whom) lives in GameObject; Transform reads and changes it. World values are cached: a change
+// of local values or of the parent marks the transform and its subtree stale, and the next world
+// read recomputes them from the parent's (already cached) values, so reads cost nothing while
+// nothing moves.
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <string>
@@ -12,7 +16,7 @@ namespace engine {
 
 enum class Space { World, Self };
 
-class Transform final : public Component {
+class Transform : public Component {
   public:
     using Vec3 = glm::vec3;
     using Quat = glm::quat;
@@ -81,14 +85,54 @@ class Transform final : public Component {
     void DetachChildren();
     std::vector<Transform*> children() const;
 
+    // Counts the times the world placement (position, rotation or scale) went stale, through this
+    // transform's own writes, an ancestor's or a new parent. Reading it brings the cache up to date,
+    // so a later change always moves it: a reader that keeps the value knows whether anything
+    // moved since without comparing placements.
+    uint32_t placementVersion() const {
+        if (stale_) Refresh();
+        return version_;
+    }
+
     std::string DebugName() const override;
+
+  protected:
+    Transform() = default;
+    // Called when the world placement goes from up to date to stale: the transform's own local
+    // values changed, an ancestor's did, or it moved to another parent. It runs during that write,
+    // once per such change of state (further writes before the next world read do not call it
+    // again); it must not change any transform. A derived transform that caches values of its own
+    // from the world placement drops them here.
+    virtual void OnPlacementChanged() {}
+    // Called at the end of SetParent, once the new parent is set and the world placement kept
+    // (worldPositionStays) or the local values kept (not). It may change this transform: a derived
+    // transform that places itself relative to its parent (the UI's RectTransform, which keeps its
+    // anchored position) adjusts its local values here. `oldParent` is nullptr for a root.
+    virtual void OnParentChanged(Transform* /*oldParent*/, bool /*worldPositionStays*/) {}
 
   private:
     friend class GameObject;
-    Transform() = default;
+    // Marks this transform and its subtree stale (a stale transform's subtree is stale already).
+    void Invalidate();
+    void Refresh() const;
+    const glm::mat4& World() const {
+        if (stale_) Refresh();
+        return localToWorld_;
+    }
+
     Vec3 localPosition_{0.0f};
     Quat localRotation_{1, 0, 0, 0};
     Vec3 localScale_{1.0f};
+
+    // The cache, valid while !stale_; the inverse matrix is made on demand.
+    mutable glm::mat4 localToWorld_{1.0f};
+    mutable glm::mat4 worldToLocal_{1.0f};
+    mutable Vec3 position_{0.0f};
+    mutable Quat rotation_{1, 0, 0, 0};
+    mutable Vec3 lossyScale_{1.0f};
+    mutable bool stale_ = true;
+    mutable bool inverseStale_ = true;
+    uint32_t version_ = 0;
 };
 
 }  // namespace engine

@@ -2,10 +2,18 @@
 
 #include <algorithm>
 
+#include "engine/core/Registry.h"
 #include "engine/physics/BulletConvert.h"
 #include "engine/physics/ShapeBuilder.h"
 
 namespace engine {
+
+void BoxCollider::RegisterType() {
+    Registry::Register<BoxCollider>("BoxCollider")
+        .Base<Collider>()
+        .Property("size", &BoxCollider::size, &BoxCollider::setSize)
+        .Property("center", &CenteredCollider::center, &CenteredCollider::setCenter);
+}
 
 namespace {
 constexpr float kBoxMargin = 0.001f;

@@ -4,9 +4,19 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/core/Registry.h"
 #include "engine/physics/ShapeBuilder.h"
 
 namespace engine {
+
+void CapsuleCollider::RegisterType() {
+    Registry::Register<CapsuleCollider>("CapsuleCollider")
+        .Base<Collider>()
+        .Property("radius", &CapsuleCollider::radius, &CapsuleCollider::setRadius)
+        .Property("height", &CapsuleCollider::height, &CapsuleCollider::setHeight)
+        .Property("direction", &CapsuleCollider::direction, &CapsuleCollider::setDirection)
+        .Property("center", &CenteredCollider::center, &CenteredCollider::setCenter);
+}
 
 void CapsuleCollider::setRadius(float r) {
     radius_ = std::max(r, 0.0f);

@@ -7,6 +7,8 @@ namespace engine {
 // is never shorter than its diameter.
 class CapsuleCollider final : public CenteredCollider {
   public:
+    // Registers the type with its reflected fields and methods.
+    static void RegisterType();
     float radius() const { return radius_; }
     void setRadius(float r);
     float height() const { return height_; }
@@ -18,7 +20,6 @@ class CapsuleCollider final : public CenteredCollider {
     std::unique_ptr<btCollisionShape> BuildShape(const math::Vec3& scale, bool movable) override;
 
   private:
-    friend class PhysicsRegistration;
     float radius_ = 0.5f;
     float height_ = 2.0f;
     int direction_ = 1;

@@ -13,7 +13,6 @@ class CenteredCollider : public Collider {
     math::Vec3 Center() const override { return center_; }
 
   private:
-    friend class PhysicsRegistration;
     math::Vec3 center_{0.0f};
 };
 

@@ -1,11 +1,24 @@
 #include "engine/physics/Collider.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Registry.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 
 namespace engine {
+
+void Collider::RegisterType() {
+    // The switch and the trigger flag act through their setters; the material's numbers are
+    // taken into the Bullet object at its next rebuild.
+    Registry::Register<Collider>("Collider")
+        .Property("enabled", &Collider::enabled, &Collider::setEnabled)
+        .Property("isTrigger", &Collider::isTrigger, &Collider::setIsTrigger)
+        .Field("dynamicFriction", &Collider::dynamicFriction_)
+        .Field("staticFriction", &Collider::staticFriction_)
+        .Field("bounciness", &Collider::bounciness_)
+        .OnWrite(&Collider::ShapeChanged);
+}
 
 Collider::Collider()
     : dynamicFriction_(Physics::defaultMaterial().dynamicFriction),

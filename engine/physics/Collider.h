@@ -19,6 +19,8 @@ class Rigidbody;
 class Collider : public Component {
   public:
     ~Collider() override;
+    // Registers the type with its reflected fields and methods.
+    static void RegisterType();
 
     bool enabled() const { return enabled_; }
     void setEnabled(bool on);
@@ -50,7 +52,6 @@ class Collider : public Component {
     friend class ContactTracker;
     friend class Physics;
     friend class Rigidbody;
-    friend class PhysicsRegistration;
 
     bool enabled_ = true;
     bool isTrigger_ = false;

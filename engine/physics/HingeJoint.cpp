@@ -1,6 +1,7 @@
 #include "engine/physics/HingeJoint.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Registry.h"
 #include "engine/math/Scalar.h"
 #include "engine/physics/BulletConvert.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -8,6 +9,29 @@
 #include "engine/time/Time.h"
 
 namespace engine {
+
+void HingeJoint::RegisterType() {
+    // The frame and the switches act through their setters; the numbers of the limits, the motor
+    // and the spring are applied together after a registry write (the spring is read each step).
+    Registry::Register<HingeJoint>("HingeJoint")
+        .Property("connectedBody", &HingeJoint::connectedBody, &HingeJoint::setConnectedBody)
+        .Property("anchor", &HingeJoint::anchor, &HingeJoint::setAnchor)
+        .Property("axis", &HingeJoint::axis, &HingeJoint::setAxis)
+        .Property("enableCollision", &HingeJoint::enableCollision, &HingeJoint::setEnableCollision)
+        .Property("useLimits", &HingeJoint::useLimits, &HingeJoint::setUseLimits)
+        .Field("limitsMin", &HingeJoint::limitMin_)
+        .Field("limitsMax", &HingeJoint::limitMax_)
+        .Field("limitsBounciness", &HingeJoint::limitBounciness_)
+        .Property("useMotor", &HingeJoint::useMotor, &HingeJoint::setUseMotor)
+        .Field("motorTargetVelocity", &HingeJoint::motorTargetVelocity_)
+        .Field("motorForce", &HingeJoint::motorForce_)
+        .Field("motorFreeSpin", &HingeJoint::motorFreeSpin_)
+        .Property("useSpring", &HingeJoint::useSpring, &HingeJoint::setUseSpring)
+        .Field("spring", &HingeJoint::spring_)
+        .Field("damper", &HingeJoint::damper_)
+        .Field("springTargetPosition", &HingeJoint::targetPosition_)
+        .OnWrite(&HingeJoint::ApplyDrives);
+}
 
 using namespace physics_detail;
 

@@ -20,6 +20,8 @@ class HingeJoint final : public Component {
   public:
     HingeJoint();
     ~HingeJoint() override;
+    // Registers the type with its reflected fields and methods.
+    static void RegisterType();
 
     // Empty: the world.
     const Ref<Rigidbody>& connectedBody() const { return connectedBody_; }
@@ -54,7 +56,6 @@ class HingeJoint final : public Component {
 
   private:
     friend class PhysicsWorld;
-    friend class PhysicsRegistration;
     void Changed();              // the joint's frame or bodies changed: rebuild at the next update
     void ApplyDrives();          // limits and motor onto the constraint
     void PrepareStep(float dt);  // the motor impulse for the step and the spring torque

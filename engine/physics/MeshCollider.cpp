@@ -3,11 +3,21 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/core/Registry.h"
 #include "engine/log/Log.h"
 #include "engine/physics/BulletConvert.h"
 #include "engine/physics/ShapeBuilder.h"
 
 namespace engine {
+
+void MeshCollider::RegisterType() {
+    // A mesh named through the registry replaces the shape at the next rebuild.
+    Registry::Register<MeshCollider>("MeshCollider")
+        .Base<Collider>()
+        .Property("convex", &MeshCollider::convex, &MeshCollider::setConvex)
+        .Asset("mesh", &MeshCollider::mesh_, "Mesh")
+        .OnWrite(&MeshCollider::ShapeChanged);
+}
 
 MeshCollider::MeshCollider() = default;
 MeshCollider::~MeshCollider() = default;

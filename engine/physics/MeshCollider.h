@@ -17,6 +17,8 @@ class MeshCollider final : public Collider {
   public:
     MeshCollider();
     ~MeshCollider() override;
+    // Registers the type with its reflected fields and methods.
+    static void RegisterType();
 
     bool convex() const { return convex_; }
     void setConvex(bool on);
@@ -31,7 +33,6 @@ class MeshCollider final : public Collider {
     std::unique_ptr<btCollisionShape> BuildShape(const math::Vec3& scale, bool movable) override;
 
   private:
-    friend class PhysicsRegistration;
     bool convex_ = false;
     std::string mesh_;
     std::vector<math::Vec3> positions_;

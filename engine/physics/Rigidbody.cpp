@@ -4,11 +4,37 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Registry.h"
 #include "engine/physics/BulletConvert.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
 
 namespace engine {
+
+void Rigidbody::RegisterType() {
+    Registry::Enum<RigidbodyConstraints>("RigidbodyConstraints",
+                                         {{"None", RigidbodyConstraints::None},
+                                          {"FreezePositionX", RigidbodyConstraints::FreezePositionX},
+                                          {"FreezePositionY", RigidbodyConstraints::FreezePositionY},
+                                          {"FreezePositionZ", RigidbodyConstraints::FreezePositionZ},
+                                          {"FreezeRotationX", RigidbodyConstraints::FreezeRotationX},
+                                          {"FreezeRotationY", RigidbodyConstraints::FreezeRotationY},
+                                          {"FreezeRotationZ", RigidbodyConstraints::FreezeRotationZ},
+                                          {"FreezePosition", RigidbodyConstraints::FreezePosition},
+                                          {"FreezeRotation", RigidbodyConstraints::FreezeRotation},
+                                          {"FreezeAll", RigidbodyConstraints::FreezeAll}});
+    Registry::Register<Rigidbody>("Rigidbody")
+        .Property("mass", &Rigidbody::mass, &Rigidbody::setMass)
+        .Property("drag", &Rigidbody::drag, &Rigidbody::setDrag)
+        .Property("angularDrag", &Rigidbody::angularDrag, &Rigidbody::setAngularDrag)
+        .Property("useGravity", &Rigidbody::useGravity, &Rigidbody::setUseGravity)
+        .Property("isKinematic", &Rigidbody::isKinematic, &Rigidbody::setIsKinematic)
+        .Property("constraints", &Rigidbody::constraints, &Rigidbody::setConstraints)
+        .Property("maxAngularVelocity", &Rigidbody::maxAngularVelocity, &Rigidbody::setMaxAngularVelocity)
+        .Property("sleepThreshold", &Rigidbody::sleepThreshold, &Rigidbody::setSleepThreshold)
+        .Method("WakeUp", &Rigidbody::WakeUp)
+        .Method("Sleep", &Rigidbody::Sleep);
+}
 
 using namespace physics_detail;
 

@@ -23,6 +23,8 @@ class Rigidbody final : public Component {
   public:
     Rigidbody();
     ~Rigidbody() override;
+    // Registers the type with its reflected fields and methods.
+    static void RegisterType();
 
     float mass() const { return mass_; }
     void setMass(float kg);  // at least 1e-7
@@ -81,7 +83,6 @@ class Rigidbody final : public Component {
 
   private:
     friend class PhysicsWorld;
-    friend class PhysicsRegistration;
     friend class ContactTracker;
     friend class Physics;
     friend class Collider;

@@ -2,9 +2,17 @@
 
 #include <algorithm>
 
+#include "engine/core/Registry.h"
 #include "engine/physics/ShapeBuilder.h"
 
 namespace engine {
+
+void SphereCollider::RegisterType() {
+    Registry::Register<SphereCollider>("SphereCollider")
+        .Base<Collider>()
+        .Property("radius", &SphereCollider::radius, &SphereCollider::setRadius)
+        .Property("center", &CenteredCollider::center, &CenteredCollider::setCenter);
+}
 
 void SphereCollider::setRadius(float r) {
     radius_ = std::max(r, 0.0f);

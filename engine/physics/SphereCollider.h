@@ -6,6 +6,8 @@ namespace engine {
 // A sphere; a non-uniform scale takes its largest axis.
 class SphereCollider final : public CenteredCollider {
   public:
+    // Registers the type with its reflected fields and methods.
+    static void RegisterType();
     float radius() const { return radius_; }
     void setRadius(float r);
 
@@ -13,7 +15,6 @@ class SphereCollider final : public CenteredCollider {
     std::unique_ptr<btCollisionShape> BuildShape(const math::Vec3& scale, bool movable) override;
 
   private:
-    friend class PhysicsRegistration;
     float radius_ = 0.5f;
 };
 

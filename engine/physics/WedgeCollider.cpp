@@ -1,9 +1,17 @@
 #include "engine/physics/WedgeCollider.h"
 
+#include "engine/core/Registry.h"
 #include "engine/math/PrimitiveMesh.h"
 #include "engine/physics/ShapeBuilder.h"
 
 namespace engine {
+
+void WedgeCollider::RegisterType() {
+    Registry::Register<WedgeCollider>("WedgeCollider")
+        .Base<Collider>()
+        .Property("size", &WedgeCollider::size, &WedgeCollider::setSize)
+        .Property("center", &CenteredCollider::center, &CenteredCollider::setCenter);
+}
 
 void WedgeCollider::setSize(const math::Vec3& s) {
     size_ = glm::max(s, math::Vec3(0.0f));

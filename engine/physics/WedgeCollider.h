@@ -7,6 +7,8 @@ namespace engine {
 // the slope falls from its top edge to the bottom front (+Z) edge (the primitive wedge's shape).
 class WedgeCollider final : public CenteredCollider {
   public:
+    // Registers the type with its reflected fields and methods.
+    static void RegisterType();
     const math::Vec3& size() const { return size_; }
     void setSize(const math::Vec3& s);
 
@@ -14,7 +16,6 @@ class WedgeCollider final : public CenteredCollider {
     std::unique_ptr<btCollisionShape> BuildShape(const math::Vec3& scale, bool movable) override;
 
   private:
-    friend class PhysicsRegistration;
     math::Vec3 size_{1.0f};
 };
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Registry.h"
 #include "engine/input/Screen.h"
 #include "engine/math/Scalar.h"
 
@@ -30,6 +31,21 @@ float SafeDepth(float z) {
 }
 
 }  // namespace
+
+void Camera::RegisterType() {
+    // Plain state: the renderer reads it each frame.
+    Registry::Register<Camera>("Camera")
+        .Field("fieldOfView", &Camera::fieldOfView)
+        .Field("nearClipPlane", &Camera::nearClipPlane)
+        .Field("farClipPlane", &Camera::farClipPlane)
+        .Field("orthographic", &Camera::orthographic)
+        .Field("orthographicSize", &Camera::orthographicSize)
+        .Field("depth", &Camera::depth)
+        .Field("cullingMask", &Camera::cullingMask)
+        .Field("rect", &Camera::rect)
+        .Asset("targetTexture", &Camera::targetTexture, "RenderTexture")
+        .Asset("sky", &Camera::sky, "Material");
+}
 
 Camera::Camera() = default;
 

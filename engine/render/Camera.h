@@ -19,6 +19,8 @@ class Camera final : public Behaviour {
   public:
     Camera();
     ~Camera() override;
+    // Registers the type with its reflected fields and methods.
+    static void RegisterType();
 
     float fieldOfView = 60.0f;  // vertical, degrees
     float nearClipPlane = 0.3f;

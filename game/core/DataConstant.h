@@ -7,6 +7,8 @@ namespace game {
 
 class DataConstant : public engine::Behaviour {
   public:
+    // Registers the type with its reflected fields and methods.
+    static void RegisterType();
     // Integer preference counting level ends toward the rating prompt.
     static constexpr const char* count_rate = "count_rate";
     // Integer preference set once the player has rated the game.

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/Registry.h"
 #include "engine/log/Log.h"
 #include "engine/storage/RecordCodec.h"
 #include "game/core/DataRandomLevelManager.h"
@@ -66,6 +67,13 @@ engine::Ref<DataRandomLevelManager> BagsOrNone() {
 }
 
 }  // namespace
+
+void DataGameManager::RegisterType() {
+    engine::Registry::Register<DataGameManager>("DataGameManager")
+        .Field("isTest", &DataGameManager::isTest)
+        .Field("level", &DataGameManager::level)
+        .Method("SetTest", static_cast<void (DataGameManager::*)()>(&DataGameManager::SetTest));
+}
 
 DataGameManager::DataGameManager() : dataName("data_game") {}
 

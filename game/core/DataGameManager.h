@@ -12,6 +12,8 @@ namespace game {
 
 class DataGameManager : public SingletonAbstract<DataGameManager> {
   public:
+    // Registers the type with its reflected fields and methods.
+    static void RegisterType();
     DataGameManager();
 
     void LateAwake() override {}

@@ -6,6 +6,7 @@
 
 #include "engine/assets/Instantiate.h"
 #include "engine/assets/Resources.h"
+#include "engine/core/Registry.h"
 #include "engine/device/NumberFormat.h"
 #include "engine/log/Log.h"
 #include "engine/math/Random.h"
@@ -57,6 +58,10 @@ bool Mend(std::vector<int>& bag, int count, const char* member) {
 }
 
 }  // namespace
+
+void DataRandomLevelManager::RegisterType() {
+    engine::Registry::Register<DataRandomLevelManager>("DataRandomLevelManager");
+}
 
 DataRandomLevelManager::DataRandomLevelManager() : dataName("data_random_level") {}
 

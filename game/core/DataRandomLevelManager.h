@@ -16,6 +16,8 @@ namespace game {
 
 class DataRandomLevelManager : public SingletonAbstract<DataRandomLevelManager> {
   public:
+    // Registers the type with its reflected fields and methods.
+    static void RegisterType();
     // How many pieces of each kind are packaged; fixed, numbered from 0.
     static constexpr int countStartMaps = 35;
     static constexpr int countMiddleMaps = 18;

@@ -3,7 +3,9 @@
 // content root at the test content and steps frames on the simulated clock.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -71,6 +73,27 @@ class Probe : public engine::Behaviour {
     void OnDestroy() override { Journal().push_back("OnDestroy Probe " + name()); }
 };
 
+// A behaviour whose reflected values are properties: the level setter keeps it at most 10 and
+// refuses a negative one; the marker setter notes the marker's id as it is given.
+class Gauge : public engine::Behaviour {
+  public:
+    int level() const { return level_; }
+    void setLevel(int v) {
+        if (v < 0) throw std::invalid_argument("a level cannot be negative");
+        level_ = std::min(v, 10);
+    }
+    const engine::Ref<Marker>& marker() const { return marker_; }
+    void setMarker(const engine::Ref<Marker>& m) {
+        marker_ = m;
+        markerIdWhenSet = m ? m->id : -1;
+    }
+    int markerIdWhenSet = -2;
+
+  private:
+    int level_ = 0;
+    engine::Ref<Marker> marker_;
+};
+
 inline void RegisterTestTypes() {
     using engine::Registry;
     Registry::Enum<Mode>("Mode",
@@ -103,6 +126,9 @@ inline void RegisterTestTypes() {
         .Field("targets", &Probe::targets)
         .Field("prefabs", &Probe::prefabs)
         .Field("onHit", &Probe::onHit);
+    Registry::Register<Gauge>("Gauge")
+        .Property("level", &Gauge::level, &Gauge::setLevel)
+        .Property("marker", &Gauge::marker, &Gauge::setMarker);
 }
 
 inline std::string TestContent() {

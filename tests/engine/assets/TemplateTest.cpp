@@ -134,8 +134,9 @@ TEST_F(TemplateTest, DumpFieldsShowsReflectedFieldsInTemplateForms) {
     EXPECT_EQ(d["targets"], nlohmann::ordered_json::parse(R"(["Course", "Course/Gate", "Course/Coin A"])"));
     EXPECT_EQ(d["onHit"],
               nlohmann::ordered_json::parse(R"({"target": "Course/Gate", "method": "SetId", "arg": 42})"));
-    // Registration order is dump order.
-    EXPECT_EQ(d.begin().key(), "count");
+    // Registration order is dump order, the Behaviour base's switch first.
+    EXPECT_EQ(d.begin().key(), "enabled");
+    EXPECT_EQ(std::next(d.begin()).key(), "count");
 
     // A destroyed target dumps as null; an unregistered component dumps nothing.
     Object::Destroy(root->transform().Find("Gate")->gameObject());
@@ -155,13 +156,31 @@ TEST_F(TemplateTest, FieldsReadBackFromTheirDump) {
     for (const char* name : {"count", "big", "speed", "precise", "flag", "label", "mode", "rawMode", "v2",
                              "v3", "v4", "tint", "rot", "curve", "prefab", "sprite", "numbers", "prefabs"}) {
         const FieldInfo& f = *info.FindField(name);
-        nlohmann::ordered_json value = FieldCodec::Write(f.type, f.Address(p));
+        nlohmann::ordered_json value = FieldCodec::Write(f, p);
         std::vector<FieldCodec::Deferred> deferred;
         FieldCodec::Error e;
-        ASSERT_TRUE(FieldCodec::Read(value, f.type, f.Address(copy), "", deferred, e))
+        ASSERT_TRUE(
+            f.Write(copy, [&](void* at) { return FieldCodec::Read(value, f.type, at, "", deferred, e); }))
             << name << ": " << e.message;
-        EXPECT_EQ(FieldCodec::Write(f.type, f.Address(copy)), value) << name;
+        EXPECT_EQ(FieldCodec::Write(f, copy), value) << name;
     }
+}
+
+TEST_F(TemplateTest, TemplateFieldsWriteThroughPropertySetters) {
+    // "level" 14 reaches the setter (which keeps 10); the marker reference is resolved before its
+    // setter runs, after the marker's own fields; "enabled" in the fields and the component's own
+    // switch are the same property.
+    Ref<GameObject> g = Instantiate(Resources::Load("Prefabs/Gauge"));
+    auto gauges = g->GetComponents<Gauge>();
+    ASSERT_EQ(gauges.size(), 2u);
+    Gauge& a = *gauges[0];
+    EXPECT_EQ(a.level(), 10);
+    EXPECT_EQ(a.marker(), Child(*g, "Body").GetComponent<Marker>());
+    EXPECT_EQ(a.markerIdWhenSet, 3);
+    EXPECT_FALSE(a.enabled());
+    EXPECT_FALSE(gauges[1]->enabled());
+    EXPECT_EQ(DumpFields(a),
+              nlohmann::ordered_json::parse(R"({"enabled": false, "level": 10, "marker": "Gauge/Body"})"));
 }
 
 TEST_F(TemplateTest, MissingTemplateIsReportedToTheCaller) {

@@ -1,4 +1,11 @@
+#include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
+
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "tests/support/VectorExpect.h"
 
 #include "CoreFixture.h"
@@ -77,4 +84,126 @@ TEST_F(CoreTest, LookAtRotateAroundAndTranslate) {
     ExpectNear(t.forward(), math::Euler(0, 90, 0) * (math::Euler(30, 0, 0) * vec3(0, 0, 1)));
     t.setUp({1, 0, 0});
     ExpectNear(t.up(), {1, 0, 0});
+}
+
+namespace {
+
+// World values the slow way, from local values up the parent chain: what every cached read must equal.
+glm::mat4 WalkMatrix(const Transform& t) {
+    glm::mat4 local = glm::translate(glm::mat4(1.0f), t.localPosition()) * glm::mat4_cast(t.localRotation()) *
+                      glm::scale(glm::mat4(1.0f), t.localScale());
+    return t.parent() ? WalkMatrix(*t.parent()) * local : local;
+}
+glm::quat WalkRotation(const Transform& t) {
+    return t.parent() ? glm::normalize(WalkRotation(*t.parent()) * t.localRotation()) : t.localRotation();
+}
+vec3 WalkScale(const Transform& t) {
+    return t.parent() ? WalkScale(*t.parent()) * t.localScale() : t.localScale();
+}
+
+void ExpectMatchesWalk(const Transform& t) {
+    SCOPED_TRACE(t.gameObject().name);
+    glm::mat4 m = WalkMatrix(t);
+    ExpectNear(t.position(), vec3(m[3]));
+    EXPECT_NEAR(std::abs(glm::dot(t.rotation(), WalkRotation(t))), 1.0f, 1e-5f);
+    ExpectNear(t.lossyScale(), WalkScale(t));
+    ExpectNear(t.TransformPoint({1, 2, 3}), vec3(m * glm::vec4(1, 2, 3, 1)));
+    ExpectNear(t.InverseTransformPoint({1, 2, 3}), vec3(glm::inverse(m) * glm::vec4(1, 2, 3, 1)), 1e-3f);
+    ExpectNear(t.forward(), WalkRotation(t) * vec3(0, 0, 1));
+}
+
+}  // namespace
+
+// Each change is made after every world value has been read (so the caches are warm); afterwards
+// every read equals the walk up the parents, and exactly the transforms whose placement may have
+// moved report a new placement version.
+TEST_F(CoreTest, CachedWorldPlacementFollowsEveryChangeUpTheChain) {
+    struct Case {
+        const char* name;
+        std::function<void(Transform& a, Transform& b, Transform& c, Transform& d)> change;
+        std::string moved;  // which of a, b, c, d
+    };
+    const std::vector<Case> cases = {
+        {"move the root",
+         [](auto& a, auto&, auto&, auto&) {
+             a.setPosition({3, -1, 2});
+         },
+         "abc"},
+        {"rotate the root",
+         [](auto& a, auto&, auto&, auto&) {
+             a.setLocalEulerAngles({10, 70, 0});
+         },
+         "abc"},
+        {"scale the root",
+         [](auto& a, auto&, auto&, auto&) {
+             a.setLocalScale({2, 1, 0.5f});
+         },
+         "abc"},
+        {"rotate the middle in place",
+         [](auto&, auto& b, auto&, auto&) {
+             b.Rotate({0, 0, 30});
+         },
+         "bc"},
+        {"translate the middle",
+         [](auto&, auto& b, auto&, auto&) {
+             b.Translate({1, 0, 0}, Space::World);
+         },
+         "bc"},
+        {"world rotation of the leaf",
+         [](auto&, auto&, auto& c, auto&) { c.setRotation(math::Euler(0, 0, 45)); }, "c"},
+        {"world position of the leaf",
+         [](auto&, auto&, auto& c, auto&) {
+             c.setPosition({0, 9, 0});
+         },
+         "c"},
+        {"reparent the middle keeping world placement",
+         [](auto&, auto& b, auto&, auto& d) { b.SetParent(&d, true); }, "bc"},
+        {"reparent the middle keeping local placement",
+         [](auto&, auto& b, auto&, auto& d) { b.SetParent(&d, false); }, "bc"},
+        {"detach the leaf to the scene root",
+         [](auto&, auto&, auto& c, auto&) { c.SetParent(nullptr, false); }, "c"},
+        {"hang the other root under the leaf", [](auto&, auto&, auto& c, auto& d) { d.SetParent(&c, false); },
+         "d"},
+        {"reorder siblings",
+         [](auto& a, auto& b, auto&, auto& d) {
+             GameObject::Create("b2", &a);
+             b.SetAsLastSibling();
+             d.SetSiblingIndex(0);
+         },
+         ""},
+        {"no change", [](auto&, auto&, auto&, auto&) {}, ""},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        Runtime::Get().Reset();
+        auto a = GameObject::Create("a");
+        a->transform().setLocalPosition({1, 2, 3});
+        a->transform().setLocalRotation(math::Euler(0, 90, 0));
+        a->transform().setLocalScale({2, 2, 2});
+        auto b = GameObject::Create("b", &a->transform());
+        b->transform().setLocalPosition({0, 1, 1});
+        b->transform().setLocalRotation(math::Euler(30, 0, 0));
+        auto c = GameObject::Create("c", &b->transform());
+        c->transform().setLocalPosition({0, 0, 2});
+        c->transform().setLocalScale({1, 3, 1});
+        auto d = GameObject::Create("d");
+        d->transform().setLocalPosition({-4, 0, 0});
+        d->transform().setLocalRotation(math::Euler(0, 0, 90));
+        std::vector<Transform*> all = {&a->transform(), &b->transform(), &c->transform(), &d->transform()};
+
+        std::vector<uint32_t> before;
+        for (Transform* t : all) {
+            ExpectMatchesWalk(*t);
+            before.push_back(t->placementVersion());
+        }
+        vec3 cWorld = all[2]->position();
+        k.change(*all[0], *all[1], *all[2], *all[3]);
+        for (size_t i = 0; i < all.size(); ++i) {
+            ExpectMatchesWalk(*all[i]);
+            bool moved = k.moved.find(static_cast<char>('a' + i)) != std::string::npos;
+            EXPECT_EQ(all[i]->placementVersion() != before[i], moved) << all[i]->gameObject().name;
+        }
+        if (std::string(k.name).find("keeping world") != std::string::npos)
+            ExpectNear(all[2]->position(), cWorld);
+    }
 }

@@ -113,8 +113,8 @@ TEST_F(PhysicsTest, ComponentsAreRegisteredWithTheirFields) {
     // Fields written before the object starts (as a template does) shape what joins the world.
     auto g = GameObject::CreateDeferred("Built");
     auto& c = static_cast<SphereCollider&>(g->AttachDeferred(sphere->factory()));
-    *static_cast<float*>(sphere->FindField("radius")->Address(c)) = 2.0f;
-    *static_cast<bool*>(sphere->FindField("isTrigger")->Address(c)) = true;
+    sphere->FindField("radius")->Set(c, 2.0f);
+    sphere->FindField("isTrigger")->Set(c, true);
     g->ActivateDeferred();
     EXPECT_TRUE(c.isTrigger());
     EXPECT_TRUE(Physics::CheckSphere({1.9f, 0, 0}, 0.05f));
