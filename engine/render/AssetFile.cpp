@@ -21,8 +21,9 @@ void AssetFile::Issue(const std::string& pointer, std::string message) {
 
 void AssetFile::OnlyMembers(const Json& object, const std::string& pointer,
                             std::initializer_list<const char*> known) {
-    for (auto& [key, value] : object.items()) {
-        (void)value;
+    for (auto& item : object.items()) {
+        // A plain name, not a structured binding: clang 14 cannot capture those in a lambda.
+        const std::string& key = item.key();
         if (key.rfind("//", 0) == 0) continue;
         if (std::none_of(known.begin(), known.end(), [&](const char* k) { return key == k; }))
             Issue(pointer + Step(key), "unknown member '" + key + "'");
