@@ -28,8 +28,7 @@ release: deps
 	@cmake --build --preset release -j $(JOBS)
 
 bench: release
-	@./build/release/bench/course_bench/course_bench --steps=10000
-	@./build/release/bench/course_bench_raw/course_bench_raw --steps=10000
+	@./scripts/course-bench.sh build/release 10000 5
 
 # Each fuzz target for FUZZ_SECONDS (make fuzz FUZZ_SECONDS=300 FUZZ_TARGETS="xml template").
 fuzz: deps

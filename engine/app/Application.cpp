@@ -78,21 +78,18 @@ void Application::SetRun(const std::string& dataPath, bool headless) {
 
 namespace app {
 
-int Main(int argc, char** argv, const Game& game) {
-    int code = 0;
-    auto options = ParseOptions(argc, argv, code);
-    if (!options) return code;
-    return Run(*options, game);
-}
-
 namespace {
 
-// A start or run that cannot go on: the message goes to the log (and so to the log file) and,
-// on its own line, to standard error.
+// A start or run that cannot go on: the message is printed once, through the log (standard error
+// and the log file, so a failed start's reason survives in skyroll.log.1) when the log lets errors
+// through, else straight to standard error. Returns the exit code.
 int Stop(int code, const std::string& message) {
-    log::Error("skyroll: {}", message);
-    log::Logger().flush();
-    std::cerr << "skyroll: " << message << "\n";
+    if (log::Logger().should_log(spdlog::level::err)) {
+        log::Error("skyroll: {}", message);
+        log::Logger().flush();
+    } else {
+        std::cerr << "skyroll: " << message << "\n";
+    }
     return code;
 }
 
@@ -115,6 +112,13 @@ Json PreferenceSection() {
 }
 
 }  // namespace
+
+int Main(int argc, char** argv, const Game& game) {
+    int code = 0;
+    auto options = ParseOptions(argc, argv, code);
+    if (!options) return code;
+    return Run(*options, game);
+}
 
 int Run(const Options& o, const Game& game) {
     spdlog::level::level_enum level;

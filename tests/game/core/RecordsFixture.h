@@ -23,6 +23,7 @@
 #include "engine/storage/Preferences.h"
 #include "game/core/DataGameManager.h"
 #include "game/core/DataRandomLevelManager.h"
+#include "tests/support/CallbackFailures.h"
 
 class RecordsTest : public ::testing::Test {
   protected:
@@ -38,6 +39,7 @@ class RecordsTest : public ::testing::Test {
         clock_->SetLocal(engine::device::ToTicks(2024, 6, 11, 14, 3, 22));
     }
     void TearDown() override {
+        ExpectCallbackFailures();
         engine::Runtime::Get().Reset();
         engine::Preferences::Close();
         std::error_code ec;
