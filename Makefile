@@ -15,7 +15,7 @@ build: deps
 	@cmake --build --preset dev -j $(JOBS)
 
 run: build
-	@./scripts/run-game.sh build/dev/game/skyroll $(SECONDS_DEMO)
+	@./scripts/run-game.sh build/dev/skyroll/skyroll $(SECONDS_DEMO)
 
 test: build
 	@ctest --preset dev
@@ -29,6 +29,7 @@ release: deps
 
 bench: release
 	@./scripts/course-bench.sh build/release 10000 5
+	@./scripts/with-display.sh ./build/release/bench/window_fps/window_fps --frames=800
 
 # Each fuzz target for FUZZ_SECONDS (make fuzz FUZZ_SECONDS=300 FUZZ_TARGETS="xml template").
 fuzz: deps

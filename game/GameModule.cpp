@@ -1,12 +1,46 @@
 #include "game/GameModule.h"
 
+#include "game/core/Audio.h"
+#include "game/core/AudioControl.h"
+#include "game/core/CoinObject.h"
 #include "game/core/DataConstant.h"
 #include "game/core/DataGameManager.h"
 #include "game/core/DataRandomLevelManager.h"
+#include "game/core/DeveloperTools.h"
+#include "game/core/EventManager.h"
+#include "game/core/FinishGate.h"
+#include "game/core/Game.h"
+#include "game/core/GameBootstrap.h"
+#include "game/core/GameManager.h"
+#include "game/core/GameObjectByButton.h"
+#include "game/core/GameTimeKeeper.h"
+#include "game/core/Globals.h"
+#include "game/core/KeyObjectControl.h"
+#include "game/core/LevelMapControl.h"
+#include "game/core/ObjectCheckPoint.h"
 #include "game/core/RunReporter.h"
+#include "game/core/RunStateSection.h"
+#include "game/core/SpawnPoint.h"
+#include "game/core/TouchHandler.h"
+#include "game/core/Utils.h"
 #include "game/names/FantasyNameGenerator.h"
 #include "game/names/NameGenerator.h"
 #include "game/names/NamePreview.h"
+#include "game/play/BallBehaviour.h"
+#include "game/play/BallGiro.h"
+#include "game/play/CameraViewTrigger.h"
+#include "game/play/ConfigParams.h"
+#include "game/play/GameRecorder.h"
+#include "game/play/GameRecorderPlayer.h"
+#include "game/play/OrbitCamera.h"
+#include "game/play/TutorialRecordControl.h"
+#include "game/play/ValueEndGameSuperBonus.h"
+#include "game/screens/GameplayUI.h"
+#include "game/screens/IngameUI.h"
+#include "game/screens/MenuUI.h"
+#include "game/screens/UIControl.h"
+#include "game/services/AdsControl.h"
+#include "game/services/FirebaseAnalyticsControl.h"
 
 namespace game {
 
@@ -15,6 +49,45 @@ void RegisterComponents() {
     DataConstant::RegisterType();
     DataGameManager::RegisterType();
     DataRandomLevelManager::RegisterType();
+    // core
+    Vesmaro::Utils::RegisterType();
+    EventManager::RegisterType();
+    TouchHandler::RegisterType();
+    GameObjectByButton::RegisterType();
+    Globals::RegisterType();
+    GameTimeKeeper::RegisterType();
+    SpawnPoint::RegisterType();
+    Game::RegisterType();
+    LevelMapControl::RegisterType();
+    FinishGate::RegisterType();
+    ObjectCheckPoint::RegisterType();
+    KeyObjectControl::RegisterType();
+    CoinObject::RegisterType();
+    GameManager::RegisterType();
+    Audio::RegisterType();
+    AudioControl::RegisterType();
+    GameBootstrap::RegisterType();
+    // play
+    ConfigParams::RegisterType();
+    CameraViewTrigger::RegisterType();
+    OrbitCamera::RegisterType();
+    BallGiro::RegisterType();
+    BallBehaviour::RegisterType();
+    ValueEndGameSuperBonus::RegisterType();
+    DeveloperTools::RegisterType();
+    GameRecorder::RegisterType();
+    GameRecorderPlayer::RegisterType();
+    TutorialRecordControl::RegisterType();
+    // screens
+    UIControl::RegisterType();
+    MenuUI::RegisterType();
+    IngameUI::RegisterType();
+    GameplayUI::RegisterType();
+    // services
+    AdsControl::RegisterType();
+    FirebaseAnalyticsControl::RegisterType();
+
+    AddRunStateSection();
     NameGenerator::RegisterType();
     RandomGenerator::Sample::Scripts::FantasyNameGenerator::RegisterType();
     NamePreview::RegisterType();

@@ -25,6 +25,23 @@ std::string WholeRange(uint64_t max) {
     return "a whole number from 0 to " + std::to_string(max);
 }
 
+// "WxH" with whole numbers from 1 to kMaxScreenSide.
+bool ParseSize(std::string_view text, int& width, int& height) {
+    const size_t x = text.find('x');
+    if (x == std::string_view::npos) return false;
+    const auto side = static_cast<uint64_t>(kMaxScreenSide);
+    auto w = ParseWholeNumber(text.substr(0, x), side);
+    auto h = ParseWholeNumber(text.substr(x + 1), side);
+    if (!w || !h || *w == 0 || *h == 0) return false;
+    width = static_cast<int>(*w);
+    height = static_cast<int>(*h);
+    return true;
+}
+
+std::string SizeRange() {
+    return "WxH with whole numbers from 1 to " + std::to_string(kMaxScreenSide);
+}
+
 std::string DecimalRange(double max) {
     char buf[32];
     auto r = std::to_chars(buf, buf + sizeof buf, max, std::chars_format::fixed);
@@ -75,6 +92,13 @@ std::optional<Options> ParseOptions(int argc, char** argv, int& exitCode) {
         ->check(CLI::IsMember({"trace", "debug", "info", "warn", "error", "off"}));
     cli.add_option("--content", o.contentDir, "Packaged content folder");
     auto* sceneOpt = cli.add_option("--scene", scene, "Start at scene N of the build list");
+    std::string window, at;
+    cli.add_option("--window", window, "Window size WxH (default 540x960)");
+    auto* shotOpt = cli.add_option("--screenshot", o.screenshotFile,
+                                   "Save the frame at --at seconds as a PNG to FILE, then exit (windowed)");
+    auto* atOpt = cli.add_option("--at", at, "Time of the screenshot on the simulated clock, in seconds");
+    shotOpt->needs(atOpt);
+    atOpt->needs(shotOpt);
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -108,18 +132,15 @@ std::optional<Options> ParseOptions(int argc, char** argv, int& exitCode) {
         o.scene = static_cast<int>(*n);
     }
     if (!screen.empty()) {
-        const size_t x = screen.find('x');
-        const auto side = static_cast<uint64_t>(kMaxScreenSide);
-        auto w = x == std::string::npos ? std::nullopt
-                                        : ParseWholeNumber(std::string_view(screen).substr(0, x), side);
-        auto h = x == std::string::npos ? std::nullopt
-                                        : ParseWholeNumber(std::string_view(screen).substr(x + 1), side);
-        if (!w || !h || *w == 0 || *h == 0) {
-            return BadNumber("--screen", "WxH with whole numbers from 1 to " + std::to_string(kMaxScreenSide),
-                             screen);
-        }
-        o.screenWidth = static_cast<int>(*w);
-        o.screenHeight = static_cast<int>(*h);
+        if (!ParseSize(screen, o.screenWidth, o.screenHeight))
+            return BadNumber("--screen", SizeRange(), screen);
+        o.screenSizeGiven = true;
+    }
+    if (!window.empty() && !ParseSize(window, o.windowWidth, o.windowHeight))
+        return BadNumber("--window", SizeRange(), window);
+    if (atOpt->count()) {
+        o.screenshotAt = ParseDecimalNumber(at, kMaxSeconds);
+        if (!o.screenshotAt) return BadNumber("--at", DecimalRange(kMaxSeconds), at);
     }
     exitCode = 0;
     return o;

@@ -22,6 +22,13 @@ struct Options {
     std::string logLevel = "info";
     std::string contentDir;  // empty: the packaged content folder
     std::optional<int> scene;
+    // The window (windowed runs): its starting size, and a screenshot of the frame at `at`
+    // seconds of the unscaled clock, after which the run ends.
+    int windowWidth = 540;
+    int windowHeight = 960;
+    bool screenSizeGiven = false;
+    std::string screenshotFile;
+    std::optional<double> screenshotAt;
 };
 
 // Ranges of the number options. A run is at most as long as the latest time a script may

@@ -1,0 +1,93 @@
+#include "game/screens/UIControl.h"
+
+#include "engine/core/Registry.h"
+#include "engine/log/Log.h"
+#include "engine/time/Wait.h"
+#include "game/core/AudioControl.h"
+#include "game/core/GameManager.h"
+#include "game/screens/GameplayUI.h"
+#include "game/screens/IngameUI.h"
+#include "game/screens/MenuUI.h"
+#include "game/services/AdsControl.h"
+
+namespace game {
+
+namespace {
+void Line(const std::string& text) {
+    engine::log::DebugText("UIControl." + text);
+}
+}  // namespace
+
+void UIControl::RegisterType() {
+    engine::Registry::Register<UIControl>("UIControl")
+        .Field("gameplayUI", &UIControl::gameplayUI)
+        .Field("menuUI", &UIControl::menuUI)
+        .Field("ingameUI", &UIControl::ingameUI)
+        .Field("isPlaying", &UIControl::isPlaying)
+        .Method("InitStart", &UIControl::InitStart)
+        .Method("BtnPlay", &UIControl::BtnPlay)
+        .Method("CallEndGame", &UIControl::CallEndGame)
+        .Method("ChangeTextCoinIngame", &UIControl::ChangeTextCoinIngame)
+        .Method("SetBall", &UIControl::SetBall)
+        .Method("ActiveBtnSkip", &UIControl::ActiveBtnSkip)
+        .Method("CallRefill", &UIControl::CallRefill)
+        .Method("PlayMiniMap", &UIControl::PlayMiniMap)
+        .Method("PlayNormalMap", &UIControl::PlayNormalMap);
+}
+
+void UIControl::Load(engine::Action ac1, engine::Action ac2) {
+    Line(std::string("Load(") + (ac1 ? "ac1" : "null") + ", " + (ac2 ? "ac2" : "null") + ")");
+    StartCoroutine(LoadRoutine(std::move(ac1), std::move(ac2)));
+}
+
+engine::Routine UIControl::LoadRoutine(engine::Action ac1, engine::Action ac2) {
+    // The overlay's fade in, then its hold and fade out.
+    co_await engine::WaitForSeconds(0.3f);
+    if (ac1) ac1();
+    co_await engine::WaitForSeconds(3.3f);
+    if (ac2) ac2();
+}
+
+void UIControl::InitStart() {
+    Line("InitStart()");
+}
+
+void UIControl::BtnPlay() {
+    Line("BtnPlay()");
+    if (menuUI) menuUI->DisAppear(false);
+    if (ingameUI) ingameUI->Appear(true);
+    if (auto cues = AudioControl::Instance()) cues->PlayButton();
+    if (auto manager = GameManager::Instance()) manager->BtnPlay();
+    if (auto ads = AdsControl::instance()) ads->ShowForceAds(AdsControl::AddButton::mainmenu_Play);
+}
+
+void UIControl::CallEndGame() {
+    Line("CallEndGame()");
+}
+void UIControl::ChangeTextCoinIngame() {
+    Line("ChangeTextCoinIngame()");
+}
+engine::Ref<engine::GameObject> UIControl::CreateText(const std::string& val) {
+    Line("CreateText(" + val + ")");
+    return {};
+}
+void UIControl::InitxtBonus(const std::string& v) {
+    Line("InitxtBonus(" + v + ")");
+}
+void UIControl::SetBall(int value) {
+    Line("SetBall(" + std::to_string(value) + ")");
+}
+void UIControl::ActiveBtnSkip() {
+    Line("ActiveBtnSkip()");
+}
+void UIControl::CallRefill() {
+    Line("CallRefill()");
+}
+void UIControl::PlayMiniMap() {
+    Line("PlayMiniMap()");
+}
+void UIControl::PlayNormalMap() {
+    Line("PlayNormalMap()");
+}
+
+}  // namespace game

@@ -1,0 +1,51 @@
+#pragma once
+// UIControl: the UI root of the game scene, through which play reaches the screens. The screens
+// arrive later; until then each operation writes one debug line "UIControl.Op(args)", except
+// the hand-overs that play needs: Play (home screen hidden, in-play screen shown, the run
+// started) and Load (its two actions run at 0.3 s and 3.6 s, as the loading overlay will).
+#include <string>
+
+#include "engine/core/Action.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+#include "engine/time/Routine.h"
+#include "game/core/SingletonAbstract.h"
+
+namespace game {
+
+class GameplayUI;
+class IngameUI;
+class MenuUI;
+
+class UIControl : public SingletonAbstract<UIControl> {
+  public:
+    static void RegisterType();
+
+    void LateAwake() override {}
+    void LateStart() override {}
+
+    void Load(engine::Action ac1, engine::Action ac2);
+    void InitStart();
+    void BtnPlay();
+    void CallEndGame();
+    void ChangeTextCoinIngame();
+    // Returns the floating text object; none until the in-play display exists.
+    engine::Ref<engine::GameObject> CreateText(const std::string& val);
+    void InitxtBonus(const std::string& v);
+    void SetBall(int value);
+    void ActiveBtnSkip();
+    void CallRefill();
+    void PlayMiniMap();
+    void PlayNormalMap();
+
+    engine::Ref<GameplayUI> gameplayUI;
+    engine::Ref<MenuUI> menuUI;
+    engine::Ref<IngameUI> ingameUI;
+    // True while a level runs.
+    bool isPlaying = false;
+
+  private:
+    engine::Routine LoadRoutine(engine::Action ac1, engine::Action ac2);
+};
+
+}  // namespace game
