@@ -1,8 +1,9 @@
 # The README's two commands. Everything else is CMake presets.
-.PHONY: all deps build run test asan bench format clean
+.PHONY: all deps build run test asan bench fuzz clang format clean
 
 JOBS ?= $(shell nproc)
 SECONDS_DEMO ?= 20
+FUZZ_SECONDS ?= 60
 
 all: build
 
@@ -30,8 +31,20 @@ bench: release
 	@./scripts/course-bench.sh build/release 10000 5
 	@./scripts/with-display.sh ./build/release/bench/window_fps/window_fps --frames=800
 
+# Each fuzz target for FUZZ_SECONDS (make fuzz FUZZ_SECONDS=300 FUZZ_TARGETS="xml template").
+fuzz: deps
+	@cmake --preset fuzz >/dev/null
+	@cmake --build --preset fuzz -j $(JOBS) --target fuzz_targets
+	@./scripts/run-fuzz.sh build/fuzz $(FUZZ_SECONDS) $(FUZZ_TARGETS)
+
+# The whole project and its tests built with clang.
+clang: deps
+	@cmake --preset clang >/dev/null
+	@cmake --build --preset clang -j $(JOBS)
+	@ctest --preset clang
+
 format:
-	@find engine game frontend tests bench tools -name '*.h' -o -name '*.cpp' 2>/dev/null | xargs -r clang-format -i
+	@find engine game frontend tests bench tools fuzz -name '*.h' -o -name '*.cpp' 2>/dev/null | xargs -r clang-format -i
 
 clean:
 	@rm -rf build

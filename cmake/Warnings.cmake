@@ -5,6 +5,15 @@ target_compile_options(skyroll_options INTERFACE
   # g++ 12 reports std::string concatenation as overlapping memcpy at -O2 (GCC bug 105329).
   $<$<CXX_COMPILER_ID:GNU>:-Wno-restrict>)
 target_compile_definitions(skyroll_options INTERFACE GLM_FORCE_XYZW_ONLY GLM_ENABLE_EXPERIMENTAL)
+if(SKYROLL_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    message(FATAL_ERROR "SKYROLL_FUZZ needs clang (the fuzz preset sets clang++)")
+  endif()
+  # Coverage for libFuzzer in every library; the fuzz targets link the fuzzer itself.
+  target_compile_options(skyroll_options INTERFACE -fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer
+                                                   -fno-sanitize-recover=undefined)
+  target_link_options(skyroll_options INTERFACE -fsanitize=address,undefined)
+endif()
 if(SKYROLL_SANITIZE)
   target_compile_options(skyroll_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   target_link_options(skyroll_options INTERFACE -fsanitize=address,undefined)

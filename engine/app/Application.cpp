@@ -2,6 +2,8 @@
 
 #include <filesystem>
 #include <iostream>
+#include <type_traits>
+#include <variant>
 
 #include "engine/app/EngineModules.h"
 #include "engine/app/HeadlessDriver.h"
@@ -79,14 +81,38 @@ void Application::SetRun(const std::string& dataPath, bool headless) {
 namespace app {
 
 namespace {
-// A problem that stops the run, printed once: through the log (standard error and the log file)
-// when the log lets errors through, else straight to standard error.
-void Fatal(const std::string& message) {
-    if (log::Logger().should_log(spdlog::level::err))
+
+// A start or run that cannot go on: the message is printed once, through the log (standard error
+// and the log file, so a failed start's reason survives in skyroll.log.1) when the log lets errors
+// through, else straight to standard error. Returns the exit code.
+int Stop(int code, const std::string& message) {
+    if (log::Logger().should_log(spdlog::level::err)) {
         log::Error("skyroll: {}", message);
-    else
+        log::Logger().flush();
+    } else {
         std::cerr << "skyroll: " << message << "\n";
+    }
+    return code;
 }
+
+Json PreferenceSection() {
+    Json prefs = Json::object();
+    for (const PreferenceEntry& e : Preferences::Entries()) {
+        Json v;
+        v["type"] = PreferenceTypeName(e.type);
+        std::visit(
+            [&](const auto& x) {
+                if constexpr (std::is_same_v<std::decay_t<decltype(x)>, std::monostate>)
+                    v["value"] = nullptr;  // a row no read returns (it reads as the fallback)
+                else
+                    v["value"] = x;
+            },
+            e.value);
+        prefs[e.key] = std::move(v);
+    }
+    return prefs;
+}
+
 }  // namespace
 
 int Main(int argc, char** argv, const Game& game, const FrontendFactory& openWindow) {
@@ -136,58 +162,40 @@ int Run(const Options& o, const Game& game, const FrontendFactory& openWindow) {
         try {
             script = ScriptedInput::FromFile(o.scriptFile);
         } catch (const ScriptError& e) {
-            std::cerr << "skyroll: " << e.what() << "\n";
-            return 2;
+            return Stop(2, e.what());
         }
     }
     std::string noWindow;
     std::unique_ptr<Frontend> window = OpenWindow(o, openWindow, noWindow);
-    if (!o.screenshotFile.empty() && !window) {
-        Fatal("--screenshot needs a window (" + noWindow + ")");
-        return 1;
-    }
+    if (!o.screenshotFile.empty() && !window)
+        return Stop(1, "--screenshot needs a window (" + noWindow + ")");
     if (!window && !o.headless) log::Info("No window ({}); running headless.", noWindow);
     Application::SetRun(dataDir, !window);
     Application::ResetQuit();
-    if (window) {
-        Screen::SetSize(window->pixelWidth(), window->pixelHeight());
-        Screen::SetDpi(window->dpi());
-    } else {
-        Screen::SetSize(o.screenWidth, o.screenHeight);
-        Screen::SetDpi(o.dpi);
-    }
-    if (o.seed)
-        math::Random::Seed(*o.seed);
-    else
-        math::Random::SeedFromClock();
 
-    // Settings: an explicit file must exist; otherwise settings.json in the data folder, else defaults.
+    // Everything the start reads is checked before the game starts: settings (an explicit file
+    // must exist; otherwise settings.json in the data folder, else defaults), the journals and
+    // the store. Any of them unusable stops the run with the file named; nothing is replaced.
     try {
-        services::Settings::SetCurrent(services::Settings::LoadForRun(dataDir, o.settingsFile));
-    } catch (const std::exception& e) {
-        Fatal(e.what());
-        return 1;
-    }
-    device::Culture::SetCurrent(device::Culture::FromName(services::Settings::Current().culture));
-    services::Services::SetDataDir(dataDir);
-
-    // A store that cannot be opened is an error at start, never a silent fresh start.
-    try {
-        Preferences::Open((std::filesystem::path(dataDir) / "preferences.sqlite").string());
-    } catch (const StorageError& e) {
-        Fatal(e.what());
-        return 1;
-    }
-    StateDump::AddSection("preferences", [] {
-        Json prefs = Json::object();
-        for (const PreferenceEntry& e : Preferences::Entries()) {
-            Json v;
-            v["type"] = PreferenceTypeName(e.type);
-            std::visit([&](const auto& x) { v["value"] = x; }, e.value);
-            prefs[e.key] = std::move(v);
+        if (window) {
+            Screen::SetSize(window->pixelWidth(), window->pixelHeight());
+            Screen::SetDpi(window->dpi());
+        } else {
+            Screen::SetSize(o.screenWidth, o.screenHeight);
+            Screen::SetDpi(o.dpi);
         }
-        return prefs;
-    });
+        if (o.seed)
+            math::Random::Seed(*o.seed);
+        else
+            math::Random::SeedFromClock();
+        services::Settings::SetCurrent(services::Settings::LoadForRun(dataDir, o.settingsFile));
+        device::Culture::SetCurrent(device::Culture::FromName(services::Settings::Current().culture));
+        services::Services::SetDataDir(dataDir);
+        Preferences::Open((std::filesystem::path(dataDir) / "preferences.sqlite").string());
+    } catch (const std::exception& e) {
+        return Stop(1, e.what());
+    }
+    StateDump::AddSection("preferences", PreferenceSection);
     StateDump::AddSection("render", [] { return render::DumpSection(); });
     StateDump::AddSection("audio", [] { return AudioMixer::DumpSection(); });
     StateDump::AddSection("services", [] { return services::Services::Dump(); });
@@ -243,8 +251,7 @@ int Run(const Options& o, const Game& game, const FrontendFactory& openWindow) {
         Runtime::Get().Reset();
         Preferences::Close();
     } catch (const std::exception& e) {
-        Fatal(e.what());
-        return 1;
+        return Stop(1, e.what());
     }
     log::Logger().flush();
     return 0;

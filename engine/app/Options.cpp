@@ -1,55 +1,89 @@
 #include "engine/app/Options.h"
 
 #include <CLI/CLI.hpp>
+#include <charconv>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <limits>
 
 namespace engine::app {
 
 namespace {
-// "WxH" with whole numbers from 1 to 99999; false for anything else.
-bool ParseSize(const std::string& text, int& width, int& height) {
-    auto x = text.find('x');
-    auto digits = [](const std::string& t) {
-        return !t.empty() && t.size() <= 5 && t.find_first_not_of("0123456789") == std::string::npos;
-    };
-    std::string w = x == std::string::npos ? "" : text.substr(0, x);
-    std::string h = x == std::string::npos ? "" : text.substr(x + 1);
-    if (!digits(w) || !digits(h) || std::stoi(w) == 0 || std::stoi(h) == 0) return false;
-    width = std::stoi(w);
-    height = std::stoi(h);
+
+bool AllDigits(std::string_view text) {
+    return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+// "--frames: expected a whole number from 0 to 80000000000, got '1e3'"
+std::nullopt_t BadNumber(const char* option, const std::string& range, const std::string& text) {
+    std::cerr << option << ": expected " << range << ", got '" << text << "'\n";
+    return std::nullopt;
+}
+
+std::string WholeRange(uint64_t max) {
+    return "a whole number from 0 to " + std::to_string(max);
+}
+
+// "WxH" with whole numbers from 1 to kMaxScreenSide.
+bool ParseSize(std::string_view text, int& width, int& height) {
+    const size_t x = text.find('x');
+    if (x == std::string_view::npos) return false;
+    const auto side = static_cast<uint64_t>(kMaxScreenSide);
+    auto w = ParseWholeNumber(text.substr(0, x), side);
+    auto h = ParseWholeNumber(text.substr(x + 1), side);
+    if (!w || !h || *w == 0 || *h == 0) return false;
+    width = static_cast<int>(*w);
+    height = static_cast<int>(*h);
     return true;
 }
 
-// A plain decimal: digits with at most one "." (no sign, exponent, "inf" or "nan"), at most 1e9.
-bool ParseSeconds(const std::string& text, double& seconds) {
-    const size_t point = text.find('.');
-    const std::string whole = text.substr(0, point);
-    const std::string fraction = point == std::string::npos ? "" : text.substr(point + 1);
-    auto digits = [](const std::string& t) { return t.find_first_not_of("0123456789") == std::string::npos; };
-    if ((whole.empty() && fraction.empty()) || !digits(whole) || !digits(fraction)) return false;
-    seconds = std::strtod(text.c_str(), nullptr);
-    return seconds <= 1e9;
+std::string SizeRange() {
+    return "WxH with whole numbers from 1 to " + std::to_string(kMaxScreenSide);
 }
+
+std::string DecimalRange(double max) {
+    char buf[32];
+    auto r = std::to_chars(buf, buf + sizeof buf, max, std::chars_format::fixed);
+    return "a decimal number from 0 to " + std::string(buf, r.ptr);
+}
+
 }  // namespace
+
+std::optional<uint64_t> ParseWholeNumber(std::string_view text, uint64_t max) {
+    if (!AllDigits(text)) return std::nullopt;
+    uint64_t value = 0;
+    auto r = std::from_chars(text.data(), text.data() + text.size(), value, 10);
+    if (r.ec != std::errc() || r.ptr != text.data() + text.size() || value > max) return std::nullopt;
+    return value;
+}
+
+std::optional<double> ParseDecimalNumber(std::string_view text, double max) {
+    const size_t point = text.find('.');
+    const std::string_view whole = text.substr(0, point);
+    const std::string_view fraction = point == std::string_view::npos ? "" : text.substr(point + 1);
+    if (whole.empty() && fraction.empty()) return std::nullopt;
+    if ((!whole.empty() && !AllDigits(whole)) || (!fraction.empty() && !AllDigits(fraction)))
+        return std::nullopt;
+    double value = 0;
+    auto r = std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed);
+    if (r.ec != std::errc() || r.ptr != text.data() + text.size() || !(value <= max)) return std::nullopt;
+    return value;
+}
 
 std::optional<Options> ParseOptions(int argc, char** argv, int& exitCode) {
     Options o;
     CLI::App cli{"Skyroll: roll the ball along floating courses."};
     cli.set_version_flag("--version", "skyroll 0.1.0");
-    std::string screen;
-    int64_t frames = -1;
-    double seconds = -1;
-    uint64_t seed = 0;
-    int scene = -1;
-    std::string window, at;
+    // Numbers are taken as text and read here, strictly: the library's own conversion accepts
+    // octal, hexadecimal, signs wrapping to huge seeds, and non-finite values.
+    std::string screen, frames, seconds, seed, dpi, scene;
     cli.add_flag("--headless", o.headless, "Run without a window on the simulated clock");
-    cli.add_option("--frames", frames, "Stop after N frames")->check(CLI::NonNegativeNumber);
-    cli.add_option("--seconds", seconds, "Stop after S seconds of game clock")->check(CLI::NonNegativeNumber);
+    auto* framesOpt = cli.add_option("--frames", frames, "Stop after N frames");
+    auto* secondsOpt = cli.add_option("--seconds", seconds, "Stop after S seconds of game clock");
     auto* seedOpt = cli.add_option("--seed", seed, "Seed of the random source (headless runs)");
     cli.add_option("--screen", screen, "Headless screen size WxH (default 540x960)");
-    cli.add_option("--dpi", o.dpi, "Headless screen density (default 0)")->check(CLI::NonNegativeNumber);
+    auto* dpiOpt = cli.add_option("--dpi", dpi, "Headless screen density (default 0)");
     cli.add_option("--data-dir", o.dataDir, "Folder for saves, journals and the log");
     cli.add_option("--settings", o.settingsFile, "Settings file (default: settings.json in the data folder)");
     cli.add_option("--script", o.scriptFile, "Input script to play");
@@ -57,7 +91,8 @@ std::optional<Options> ParseOptions(int argc, char** argv, int& exitCode) {
     cli.add_option("--log-level", o.logLevel, "trace, debug, info, warn, error or off")
         ->check(CLI::IsMember({"trace", "debug", "info", "warn", "error", "off"}));
     cli.add_option("--content", o.contentDir, "Packaged content folder");
-    cli.add_option("--scene", scene, "Start at scene N of the build list")->check(CLI::NonNegativeNumber);
+    auto* sceneOpt = cli.add_option("--scene", scene, "Start at scene N of the build list");
+    std::string window, at;
     cli.add_option("--window", window, "Window size WxH (default 540x960)");
     auto* shotOpt = cli.add_option("--screenshot", o.screenshotFile,
                                    "Save the frame at --at seconds as a PNG to FILE, then exit (windowed)");
@@ -70,35 +105,44 @@ std::optional<Options> ParseOptions(int argc, char** argv, int& exitCode) {
         exitCode = cli.exit(e);
         return std::nullopt;
     }
-    if (frames >= 0) o.frames = frames;
-    if (seconds >= 0) o.seconds = seconds;
-    if (seedOpt->count()) o.seed = seed;
-    if (scene >= 0) o.scene = scene;
+    exitCode = 2;
+    if (framesOpt->count()) {
+        auto n = ParseWholeNumber(frames, static_cast<uint64_t>(kMaxFrames));
+        if (!n) return BadNumber("--frames", WholeRange(kMaxFrames), frames);
+        o.frames = static_cast<int64_t>(*n);
+    }
+    if (secondsOpt->count()) {
+        o.seconds = ParseDecimalNumber(seconds, kMaxSeconds);
+        if (!o.seconds) return BadNumber("--seconds", DecimalRange(kMaxSeconds), seconds);
+    }
+    if (seedOpt->count()) {
+        const uint64_t max = std::numeric_limits<uint64_t>::max();
+        o.seed = ParseWholeNumber(seed, max);
+        if (!o.seed) return BadNumber("--seed", WholeRange(max), seed);
+    }
+    if (dpiOpt->count()) {
+        auto d = ParseDecimalNumber(dpi, kMaxDpi);
+        if (!d) return BadNumber("--dpi", DecimalRange(kMaxDpi), dpi);
+        o.dpi = static_cast<float>(*d);
+    }
+    if (sceneOpt->count()) {
+        const auto max = static_cast<uint64_t>(std::numeric_limits<int>::max());
+        auto n = ParseWholeNumber(scene, max);
+        if (!n) return BadNumber("--scene", WholeRange(max), scene);
+        o.scene = static_cast<int>(*n);
+    }
     if (!screen.empty()) {
-        if (!ParseSize(screen, o.screenWidth, o.screenHeight)) {
-            std::cerr << "--screen: expected WxH with positive integers, got '" << screen << "'\n";
-            exitCode = 2;
-            return std::nullopt;
-        }
+        if (!ParseSize(screen, o.screenWidth, o.screenHeight))
+            return BadNumber("--screen", SizeRange(), screen);
         o.screenSizeGiven = true;
     }
-    if (!window.empty()) {
-        if (!ParseSize(window, o.windowWidth, o.windowHeight)) {
-            std::cerr << "--window: expected WxH with positive integers, got '" << window << "'\n";
-            exitCode = 2;
-            return std::nullopt;
-        }
-    }
+    if (!window.empty() && !ParseSize(window, o.windowWidth, o.windowHeight))
+        return BadNumber("--window", SizeRange(), window);
     if (atOpt->count()) {
-        double seconds = 0;
-        if (!ParseSeconds(at, seconds)) {
-            std::cerr << "--at: expected a decimal number of seconds from 0 to 1000000000, got '" << at
-                      << "'\n";
-            exitCode = 2;
-            return std::nullopt;
-        }
-        o.screenshotAt = seconds;
+        o.screenshotAt = ParseDecimalNumber(at, kMaxSeconds);
+        if (!o.screenshotAt) return BadNumber("--at", DecimalRange(kMaxSeconds), at);
     }
+    exitCode = 0;
     return o;
 }
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace engine::app {
 
@@ -30,8 +31,21 @@ struct Options {
     std::optional<double> screenshotAt;
 };
 
+// Ranges of the number options. A run is at most as long as the latest time a script may
+// name (1e9 s), in frames at the default 80 per second.
+inline constexpr int64_t kMaxFrames = 80'000'000'000;
+inline constexpr double kMaxSeconds = 1e9;
+inline constexpr double kMaxDpi = 10'000;
+inline constexpr int kMaxScreenSide = 99'999;
+
+// Number texts of the command line are plain decimals: digits, and for the fractional options
+// one "." with digits on at least one side; no sign, no exponent, no base prefix ("010" is ten),
+// no "inf" or "nan". nullopt when the text is anything else or above `max`.
+std::optional<uint64_t> ParseWholeNumber(std::string_view text, uint64_t max);
+std::optional<double> ParseDecimalNumber(std::string_view text, double max);
+
 // Parses argv. On --help or a bad option, prints to stdout/stderr and returns the exit code
-// to use in `exitCode` with nullopt.
+// to use in `exitCode` with nullopt. A bad number names the option, its range and the text.
 std::optional<Options> ParseOptions(int argc, char** argv, int& exitCode);
 
 // Resolves the data folder from the options and the environment, creating it.

@@ -102,9 +102,13 @@ Json StateDump::Take() {
 }
 
 void StateDump::Write(const std::string& path) {
+    // The text is made before the file is opened, so a failure leaves no empty file behind;
+    // text that is not UTF-8 (a damaged preference, a name) is written with U+FFFD in its place.
+    const std::string text = Take().dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     if (!out) throw std::runtime_error("cannot write the dump file " + path);
-    out << Take().dump(2) << "\n";
+    out << text;
+    out.flush();
     if (!out) throw std::runtime_error("cannot write the dump file " + path);
 }
 

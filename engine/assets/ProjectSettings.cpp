@@ -1,11 +1,11 @@
 #include "engine/assets/ProjectSettings.h"
 
 #include <algorithm>
-#include <fstream>
 #include <set>
-#include <sstream>
 
 #include "engine/assets/Resources.h"
+#include "engine/io/InputFile.h"
+#include "engine/io/InputJson.h"
 
 namespace engine {
 
@@ -46,15 +46,17 @@ std::vector<std::string> StringList(const std::string& file, const nlohmann::ord
 }  // namespace
 
 void ProjectSettings::Load(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) Fail(file, "", "cannot be read");
-    std::ostringstream text;
-    text << in.rdbuf();
+    std::string text;
+    try {
+        text = io::ReadFile(file, Resources::kMaxFileBytes, "a content file");
+    } catch (const io::FileError& e) {
+        Fail(file, "", "cannot be read: " + e.reason());
+    }
     nlohmann::ordered_json doc;
     try {
-        doc = nlohmann::ordered_json::parse(text.str());
-    } catch (const nlohmann::json::parse_error& e) {
-        Fail(file, "", std::string("malformed JSON: ") + e.what());
+        doc = io::ParseJson<nlohmann::ordered_json>(text);
+    } catch (const io::JsonError& e) {
+        Fail(file, "", e.what());
     }
     if (!doc.is_object()) Fail(file, "", "expected a JSON object");
 

@@ -1,13 +1,12 @@
 #include "engine/assets/Resources.h"
 
 #include <filesystem>
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <stdexcept>
 
 #include "engine/assets/TemplateError.h"
 #include "engine/assets/TextAsset.h"
+#include "engine/io/InputFile.h"
 #include "engine/log/Log.h"
 
 namespace engine {
@@ -20,6 +19,7 @@ struct Loader {
     std::vector<std::string> extensions;
     std::function<std::shared_ptr<const void>(const std::string&, const std::string&, const std::string&)>
         load;
+    std::uint64_t maxBytes = Resources::kMaxFileBytes;
 };
 
 std::string LastPart(const std::string& path) {
@@ -71,12 +71,14 @@ const Loader& LoaderFor(std::type_index type) {
     return it->second;
 }
 
-std::string ReadFile(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw std::runtime_error(file + ": cannot be read");
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
+// A file that exists but cannot be read (a directory, a device, above the cap) is an error
+// like a malformed template, not a missing asset.
+std::string ReadFile(const std::string& file, std::uint64_t maxBytes) {
+    try {
+        return io::ReadFile(file, maxBytes, "a content file");
+    } catch (const io::FileError& e) {
+        throw TemplateError(file, "", "cannot be read: " + e.reason());
+    }
 }
 
 }  // namespace
@@ -94,8 +96,7 @@ std::string Resources::FileFor(std::type_index type, const std::string& path) {
     if (!ValidPath(path)) return "";
     for (auto& ext : LoaderFor(type).extensions) {
         std::string file = (fs::path(S().root) / (path + ext)).generic_string();
-        std::error_code ec;
-        if (fs::is_regular_file(file, ec)) return file;
+        if (io::KindOf(file) != io::FileKind::Missing) return file;
     }
     return "";
 }
@@ -118,7 +119,8 @@ std::shared_ptr<const void> Resources::LoadAny(std::type_index type, const std::
         return nullptr;
     }
     try {
-        auto asset = LoaderFor(type).load(path, file, ReadFile(file));
+        const Loader& loader = LoaderFor(type);
+        auto asset = loader.load(path, file, ReadFile(file, loader.maxBytes));
         S().cache[key] = asset;
         return asset;
     } catch (const std::exception& e) {
@@ -164,8 +166,9 @@ size_t Resources::cachedCount() {
     return S().cache.size();
 }
 
-void Resources::RegisterLoaderAny(std::type_index type, std::vector<std::string> extensions, AnyLoader load) {
-    S().loaders[type] = {std::move(extensions), std::move(load)};
+void Resources::RegisterLoaderAny(std::type_index type, std::vector<std::string> extensions, AnyLoader load,
+                                  std::uint64_t maxBytes) {
+    S().loaders[type] = {std::move(extensions), std::move(load), maxBytes};
 }
 
 void Resources::Clear() {

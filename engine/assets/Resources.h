@@ -3,6 +3,7 @@
 // <root>/Prefabs/Coin.json for a template; other kinds try their own extensions (a TextAsset
 // reads .txt, .xml or .json). Loaded assets are cached, each file parsed once, until
 // UnloadUnusedAssets finds that nothing outside the cache holds them.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -16,6 +17,9 @@ namespace engine {
 
 class Resources {
   public:
+    // No content file (template, text, project settings) is read past this size.
+    static constexpr std::uint64_t kMaxFileBytes = 16u << 20;
+
     // The content root; "content" (relative to the working directory) by default.
     static void SetRoot(const std::string& dir);
     static const std::string& Root();
@@ -48,18 +52,22 @@ class Resources {
     static size_t UnloadUnusedAssets();
     static size_t cachedCount();
 
-    // Asset kinds: the extensions tried in order and a loader from the file's content. Templates
-    // (.json) and text assets (.txt, .xml, .json) are built in.
+    // Asset kinds: the extensions tried in order, a loader from the file's content, and the
+    // largest file read for the kind (kMaxFileBytes unless given: text kinds). Templates (.json)
+    // and text assets (.txt, .xml, .json) are built in.
     template <class T>
     static void RegisterLoader(
         std::vector<std::string> extensions,
         std::function<std::shared_ptr<const T>(const std::string& path, const std::string& file,
                                                const std::string& content)>
-            load) {
-        RegisterLoaderAny(typeid(T), std::move(extensions),
-                          [load](const std::string& p, const std::string& f, const std::string& c) {
-                              return std::static_pointer_cast<const void>(load(p, f, c));
-                          });
+            load,
+        std::uint64_t maxBytes = kMaxFileBytes) {
+        RegisterLoaderAny(
+            typeid(T), std::move(extensions),
+            [load](const std::string& p, const std::string& f, const std::string& c) {
+                return std::static_pointer_cast<const void>(load(p, f, c));
+            },
+            maxBytes);
     }
 
     // The file an asset path names ("" when none exists).
@@ -75,7 +83,8 @@ class Resources {
     static std::shared_ptr<const void> LoadAny(std::type_index type, const std::string& path, bool throwing,
                                                std::string* error);
     static std::shared_ptr<ResourceRequest> LoadAsyncAny(std::type_index type, const std::string& path);
-    static void RegisterLoaderAny(std::type_index type, std::vector<std::string> extensions, AnyLoader load);
+    static void RegisterLoaderAny(std::type_index type, std::vector<std::string> extensions, AnyLoader load,
+                                  std::uint64_t maxBytes);
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/assets/Template.h"
 
 #include "engine/assets/TemplateError.h"
+#include "engine/io/InputJson.h"
 
 namespace engine {
 
@@ -21,9 +22,9 @@ std::shared_ptr<Template> Template::Parse(const std::string& path, const std::st
                                           const std::string& text) {
     nlohmann::ordered_json doc;
     try {
-        doc = nlohmann::ordered_json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
-        throw TemplateError(file, "", std::string("malformed JSON: ") + e.what());
+        doc = io::ParseJson<nlohmann::ordered_json>(text);
+    } catch (const io::JsonError& e) {
+        throw TemplateError(file, "", e.what());
     }
     if (!doc.is_object()) throw TemplateError(file, "", "a template is a JSON object");
     return std::make_shared<Template>(path, file, std::move(doc));

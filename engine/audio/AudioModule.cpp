@@ -16,7 +16,8 @@ void InstallHooks() {
     static bool installed = false;
     if (installed) return;
     installed = true;
-    Resources::RegisterLoader<AudioClip>({".wav"}, &AudioClip::Parse);
+    // Sound files are far larger than text content: up to about 45 minutes of 16-bit stereo.
+    Resources::RegisterLoader<AudioClip>({".wav"}, &AudioClip::Parse, 512u << 20);
     FrameLoop::AddHook(Phase::Audio, "audio", [] { AudioMixer::Update(); });
     Runtime::AddResetHook([] {
         AudioMixer::Reset();

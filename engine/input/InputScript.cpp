@@ -1,13 +1,12 @@
 #include "engine/input/InputScript.h"
 
 #include "engine/input/KeyNames.h"
+#include "engine/io/InputFile.h"
 
 #include <charconv>
 #include <cmath>
-#include <fstream>
 #include <limits>
 #include <optional>
-#include <sstream>
 #include <utility>
 
 namespace engine {
@@ -205,12 +204,13 @@ std::vector<ScriptEvent> InputScript::Parse(std::string_view text, const std::st
 }
 
 std::vector<ScriptEvent> InputScript::Load(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw ScriptError(path, "cannot open the input script");
-    std::ostringstream content;
-    content << in.rdbuf();
-    if (in.bad()) throw ScriptError(path, "cannot read the input script");
-    return Parse(content.str(), path);
+    std::string content;
+    try {
+        content = io::ReadFile(path, kMaxFileBytes, "an input script");
+    } catch (const io::FileError& e) {
+        throw ScriptError(path, "cannot read the input script: " + e.reason());
+    }
+    return Parse(content, path);
 }
 
 }  // namespace engine

@@ -17,6 +17,7 @@
 #include "engine/input/ScriptError.h"
 #include "engine/input/ScriptEvent.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,8 +28,12 @@ class InputScript {
   public:
     // Throws ScriptError for the first bad line. sourceName is used in messages only.
     static std::vector<ScriptEvent> Parse(std::string_view text, const std::string& sourceName);
-    // Reads and parses a file; throws ScriptError when it cannot be read or is malformed.
+    // Reads and parses a file; throws ScriptError when it cannot be read (missing, not a regular
+    // file, above kMaxFileBytes) or is malformed.
     static std::vector<ScriptEvent> Load(const std::string& path);
+
+    // A recorded hour of moves every frame is about 8 MiB.
+    static constexpr std::uint64_t kMaxFileBytes = 16u << 20;
 };
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include <spdlog/sinks/stdout_sinks.h>
 
 #include <algorithm>
+#include <filesystem>
 
 namespace engine::log {
 
@@ -27,18 +28,33 @@ State& St() {
 }
 }  // namespace
 
-spdlog::logger& Logger() { return *St().logger; }
+spdlog::logger& Logger() {
+    return *St().logger;
+}
 
 void SetFile(const std::string& path) {
     auto& s = St();
     auto& sinks = s.logger->sinks();
     if (s.file) sinks.erase(std::remove(sinks.begin(), sinks.end(), s.file), sinks.end());
-    s.file = std::make_shared<spdlog::sinks::basic_file_sink_mt>(path, true);
+    s.file.reset();
+    // The previous run's log moves aside rather than being truncated, so the log of a start that
+    // failed is still there after the next one. Where it cannot move, the new run appends to it.
+    std::error_code ec;
+    bool truncate = true;
+    if (std::filesystem::is_regular_file(path, ec)) {
+        std::filesystem::rename(path, path + ".1", ec);
+        truncate = !ec;
+    }
+    s.file = std::make_shared<spdlog::sinks::basic_file_sink_mt>(path, truncate);
     s.file->set_pattern("%Y-%m-%d %H:%M:%S.%e [%l] %v");
     sinks.push_back(s.file);
+    if (!truncate)
+        Logger().warn("The previous log could not be kept as {}.1 ({}); appending to it", path, ec.message());
 }
 
-void SetLevel(spdlog::level::level_enum level) { Logger().set_level(level); }
+void SetLevel(spdlog::level::level_enum level) {
+    Logger().set_level(level);
+}
 
 bool ParseLevel(const std::string& text, spdlog::level::level_enum& out) {
     static const std::pair<const char*, spdlog::level::level_enum> kLevels[] = {
@@ -85,7 +101,9 @@ std::vector<std::string> Capture::Texts() const {
     return out;
 }
 
-bool Capture::Contains(const std::string& exactText) const { return Count(exactText) > 0; }
+bool Capture::Contains(const std::string& exactText) const {
+    return Count(exactText) > 0;
+}
 
 bool Capture::ContainsSubstring(const std::string& part) const {
     for (auto& l : Lines())

@@ -12,7 +12,9 @@ namespace engine::log {
 
 spdlog::logger& Logger();
 
-// Adds a file sink (the data folder's log file); replaces an earlier one.
+// Adds a file sink (the data folder's log file); replaces an earlier one. A file already at
+// `path` is kept as `path.1` (replacing an older copy) before the new log starts. Throws
+// spdlog::spdlog_ex naming the path when the file cannot be opened.
 void SetFile(const std::string& path);
 void SetLevel(spdlog::level::level_enum level);
 // Parses "trace", "debug", "info", "warn", "error", "off"; false when unknown.
@@ -35,7 +37,13 @@ void Error(fmt::format_string<A...> f, A&&... a) {
     Logger().error(f, std::forward<A>(a)...);
 }
 // A game debug line given as finished text (no format braces interpreted).
-inline void DebugText(const std::string& text) { Logger().debug("{}", text); }
+inline void DebugText(const std::string& text) {
+    Logger().debug("{}", text);
+}
+// Whether debug lines are written at all: test it before building a costly debug text.
+inline bool DebugEnabled() {
+    return Logger().should_log(spdlog::level::debug);
+}
 
 struct CapturedLine {
     spdlog::level::level_enum level;
@@ -45,7 +53,7 @@ struct CapturedLine {
 // While alive, records every message the logger emits (at any level it lets through;
 // the capture lowers the logger to debug for its lifetime and restores it after).
 class Capture {
-public:
+  public:
     Capture();
     ~Capture();
     Capture(const Capture&) = delete;
@@ -59,7 +67,7 @@ public:
     size_t CountAtLeast(spdlog::level::level_enum level) const;
     void Clear();
 
-private:
+  private:
     struct Sink;
     std::shared_ptr<Sink> sink_;
     spdlog::level::level_enum previous_;

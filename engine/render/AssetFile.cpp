@@ -2,13 +2,15 @@
 
 #include <algorithm>
 
+#include "engine/io/InputJson.h"
+
 namespace engine::render {
 
 AssetFile::AssetFile(std::string file, const std::string& content) : file_(std::move(file)) {
     try {
-        root_ = Json::parse(content);
-    } catch (const nlohmann::json::parse_error& e) {
-        throw TemplateError(file_, "", std::string("malformed JSON: ") + e.what());
+        root_ = io::ParseJson<Json>(content);
+    } catch (const io::JsonError& e) {
+        throw TemplateError(file_, "", e.what());
     }
     if (!root_.is_object()) throw TemplateError(file_, "", "expected an object");
 }
@@ -19,8 +21,9 @@ void AssetFile::Issue(const std::string& pointer, std::string message) {
 
 void AssetFile::OnlyMembers(const Json& object, const std::string& pointer,
                             std::initializer_list<const char*> known) {
-    for (auto& [key, value] : object.items()) {
-        (void)value;
+    for (auto& item : object.items()) {
+        // A plain name, not a structured binding: clang 14 cannot capture those in a lambda.
+        const std::string& key = item.key();
         if (key.rfind("//", 0) == 0) continue;
         if (std::none_of(known.begin(), known.end(), [&](const char* k) { return key == k; }))
             Issue(pointer + Step(key), "unknown member '" + key + "'");

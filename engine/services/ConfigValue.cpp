@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "engine/io/InputJson.h"
+
 namespace engine::services {
 
 namespace {
@@ -111,6 +113,35 @@ std::optional<bool> ConfigValue::AsBool() const {
         default:
             return std::nullopt;
     }
+}
+
+std::optional<std::map<std::string, ConfigValue>> ParseConfigDocument(std::string_view body,
+                                                                      std::string& error) {
+    // Object values are kept as their JSON text, which is written recursively: the depth is
+    // bounded before anything is built.
+    if (io::JsonDepth(body) > io::kMaxJsonDepth) {
+        error = "the document is nested deeper than " + std::to_string(io::kMaxJsonDepth) + " levels";
+        return std::nullopt;
+    }
+    nlohmann::json doc = nlohmann::json::parse(body.begin(), body.end(), nullptr, false);
+    if (doc.is_discarded()) {
+        error = "the document is not valid JSON";
+        return std::nullopt;
+    }
+    if (!doc.is_object()) {
+        error = "the document is not a JSON object";
+        return std::nullopt;
+    }
+    std::map<std::string, ConfigValue> out;
+    for (auto it = doc.begin(); it != doc.end(); ++it) {
+        auto v = ConfigValue::FromJson(it.value());
+        if (!v) {
+            error = "the value of '" + it.key() + "' is neither a text, a number, a boolean nor an object";
+            return std::nullopt;
+        }
+        out[it.key()] = std::move(*v);
+    }
+    return out;
 }
 
 }  // namespace engine::services

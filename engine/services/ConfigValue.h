@@ -8,8 +8,10 @@
 //   integer reads: as number reads, truncated toward zero; out of the 64-bit range fails
 //   boolean reads: booleans, texts "true"/"false" (any case) and "1"/"0", the numbers 1 and 0
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
@@ -35,5 +37,10 @@ class ConfigValue {
     Kind kind_ = Kind::Missing;
     nlohmann::json value_;  // a string, number or boolean
 };
+
+// A fetched document: a JSON object of key -> value. nullopt with `error` set when the body is
+// not JSON, nested deeper than io::kMaxJsonDepth, not an object, or holds a value of no form.
+std::optional<std::map<std::string, ConfigValue>> ParseConfigDocument(std::string_view body,
+                                                                      std::string& error);
 
 }  // namespace engine::services

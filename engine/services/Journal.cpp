@@ -1,10 +1,12 @@
 #include "engine/services/Journal.h"
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
-#include <iterator>
+#include <limits>
 #include <memory>
 
+#include "engine/io/InputFile.h"
 #include "engine/log/Log.h"
 #include "engine/services/Network.h"
 #include "engine/time/MainThread.h"
@@ -15,6 +17,9 @@ namespace engine::services {
 namespace fs = std::filesystem;
 
 namespace {
+// The offset file holds one small object; anything larger is damaged.
+constexpr std::uint64_t kMaxSidecarBytes = 4096;
+
 std::string Dump(const nlohmann::ordered_json& j) {
     // Text that is not UTF-8 is replaced rather than failing the event.
     return j.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
@@ -31,11 +36,15 @@ void Journal::Open(const std::string& dataDir, const JournalSettings& settings, 
     std::error_code ec;
     if (p.has_parent_path()) fs::create_directories(p.parent_path(), ec);
 
+    // Something other than a file in place of the journal or its offset is an error at start:
+    // events written to it would be lost.
+    std::string what = "the " + label_ + " journal";
+    std::transform(what.begin(), what.end(), what.begin(), [](unsigned char c) { return std::tolower(c); });
+    io::RequireRegularOrMissing(path_, what);
+    io::RequireRegularOrMissing(path_ + ".sent", "the sent-offset file of " + what);
     std::string content;
-    {
-        std::ifstream in(path_, std::ios::binary);
-        if (in) content.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
+    if (io::KindOf(path_) == io::FileKind::Regular)
+        content = io::ReadFile(path_, std::numeric_limits<std::uint64_t>::max(), "a journal");
     bool torn = !content.empty() && content.back() != '\n';
     out_.open(path_, std::ios::binary | std::ios::app);
     if (!out_) log::Error("{} journal {} cannot be opened for writing", label_, path_);
@@ -162,13 +171,20 @@ void Journal::Delivered(const HttpResponse& r, size_t count, uint64_t end) {
 }
 
 uint64_t Journal::ReadSidecar(const std::string& content) const {
-    std::ifstream in(path_ + ".sent", std::ios::binary);
-    if (!in) return 0;
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string sent = path_ + ".sent";
+    if (io::KindOf(sent) == io::FileKind::Missing) return 0;
+    std::string text;
+    try {
+        text = io::ReadFile(sent, kMaxSidecarBytes, "a sent-offset file");
+    } catch (const io::FileError& e) {
+        log::Warn("{} journal {}: the sent-offset file {} {}; offering every event again", label_, path_,
+                  sent, e.reason());
+        return 0;
+    }
     auto j = nlohmann::json::parse(text, nullptr, false);
     if (j.is_discarded() || !j.is_object() || !j.contains("offset") || !j["offset"].is_number_unsigned()) {
-        log::Warn("{} journal {}: the sent-offset file is unreadable; offering every event again", label_,
-                  path_);
+        log::Warn("{} journal {}: the sent-offset file {} is unreadable; offering every event again", label_,
+                  path_, sent);
         return 0;
     }
     uint64_t offset = j["offset"].get<uint64_t>();

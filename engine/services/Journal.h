@@ -36,6 +36,8 @@ class Journal {
     Journal& operator=(const Journal&) = delete;
 
     // Opens (or creates) the journal in `dataDir`; events appended before are written now.
+    // Throws io::FileError naming the path when the journal or its offset file is there but is
+    // a directory or not a regular file.
     void Open(const std::string& dataDir, const JournalSettings& settings, const HttpOptions& http);
     // Waits for an upload in flight (its answer is dropped: those lines stay unsent), closes
     // the file and forgets everything, early events included.

@@ -1,12 +1,11 @@
 #include "engine/services/RemoteConfig.h"
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <memory>
 #include <optional>
 
+#include "engine/io/InputFile.h"
 #include "engine/log/Log.h"
 #include "engine/services/HttpClient.h"
 #include "engine/services/Services.h"
@@ -54,46 +53,12 @@ std::shared_future<void> Ready() {
 }
 
 void ReadFile(const std::string& path, size_t maxBytes, Outcome& out) {
-    std::error_code ec;
-    auto size = std::filesystem::file_size(path, ec);
-    if (ec) {
-        out.error = "cannot open the local configuration file";
-        return;
+    try {
+        out.body = io::ReadFile(path, maxBytes, "a configuration document");
+        out.ok = true;
+    } catch (const io::FileError& e) {
+        out.error = "the local configuration file " + e.reason();
     }
-    if (size > maxBytes) {
-        out.error = "the local configuration file is larger than " + std::to_string(maxBytes) + " bytes";
-        return;
-    }
-    std::ifstream in(path, std::ios::binary);
-    std::string body((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (!in && !in.eof()) {
-        out.error = "cannot read the local configuration file";
-        return;
-    }
-    out.ok = true;
-    out.body = std::move(body);
-}
-
-std::optional<Document> ParseDocument(const std::string& body, std::string& error) {
-    nlohmann::json doc = nlohmann::json::parse(body, nullptr, false);
-    if (doc.is_discarded()) {
-        error = "the document is not valid JSON";
-        return std::nullopt;
-    }
-    if (!doc.is_object()) {
-        error = "the document is not a JSON object";
-        return std::nullopt;
-    }
-    Document out;
-    for (auto it = doc.begin(); it != doc.end(); ++it) {
-        auto v = ConfigValue::FromJson(it.value());
-        if (!v) {
-            error = "the value of '" + it.key() + "' is neither a text, a number, a boolean nor an object";
-            return std::nullopt;
-        }
-        out[it.key()] = std::move(*v);
-    }
-    return out;
 }
 
 // The source of a fetch, decided on the main thread from the settings.
@@ -194,7 +159,7 @@ TaskHandle RemoteConfig::Fetch(double cacheExpirySeconds) {
         --st.outstanding;
         std::string error = outcome->error;
         std::optional<Document> doc;
-        if (outcome->ok) doc = ParseDocument(outcome->body, error);
+        if (outcome->ok) doc = ParseConfigDocument(outcome->body, error);
         if (!doc) {
             st.last = LastFetchStatus::Failure;
             log::Info("Remote configuration fetch failed: {}", error);

@@ -11,6 +11,7 @@ namespace engine::services {
 class Services {
   public:
     // Opens the journals in `dir` (created when missing); an earlier folder is closed first.
+    // Throws io::FileError when a journal cannot be used (see Journal::Open).
     static void SetDataDir(const std::string& dir);
     static const std::string& dataDir();
     static bool installed();

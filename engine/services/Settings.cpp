@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <limits>
 
+#include "engine/io/InputFile.h"
+#include "engine/io/InputJson.h"
 #include "engine/log/Log.h"
 #include "engine/services/SettingsError.h"
 
@@ -203,9 +203,9 @@ Settings Settings::Defaults() {
 Settings Settings::Parse(const std::string& text, const std::string& origin) {
     Json doc;
     try {
-        doc = Json::parse(text);
-    } catch (const Json::parse_error& e) {
-        throw SettingsError(origin + ": malformed JSON at byte " + std::to_string(e.byte));
+        doc = io::ParseJson<Json>(text);
+    } catch (const io::JsonError& e) {
+        throw SettingsError(origin + ": " + e.withoutText());
     }
     if (!doc.is_object()) throw SettingsError(origin + ": the settings must be a JSON object");
 
@@ -233,10 +233,12 @@ Settings Settings::Parse(const std::string& text, const std::string& origin) {
 }
 
 Settings Settings::Load(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw SettingsError(path + ": cannot open the settings file");
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) throw SettingsError(path + ": cannot read the settings file");
+    std::string text;
+    try {
+        text = io::ReadFile(path, kMaxFileBytes, "a settings file");
+    } catch (const io::FileError& e) {
+        throw SettingsError(path + ": cannot read the settings file: " + e.reason());
+    }
     return Parse(text, path);
 }
 

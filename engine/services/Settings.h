@@ -8,6 +8,7 @@
 // member of the wrong type is an error (SettingsError naming the member); an unknown member is
 // ignored with a warning; a number out of its range is clamped with a warning. Account values
 // (keys and ad unit ids) are never written to the log.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -98,8 +99,10 @@ struct Settings {
 
     // Every member at its default (account placeholders included).
     static Settings Defaults();
-    // Reads a settings file; throws SettingsError when it is missing, malformed or mistyped.
+    // Reads a settings file; throws SettingsError when it is missing, not a regular file, larger
+    // than kMaxFileBytes, malformed or mistyped.
     static Settings Load(const std::string& path);
+    static constexpr std::uint64_t kMaxFileBytes = 1u << 20;
     // Reads settings from JSON text; `origin` names the source in messages.
     static Settings Parse(const std::string& text, const std::string& origin);
     // The rule of a run: an explicit file must exist; otherwise `settings.json` in the data

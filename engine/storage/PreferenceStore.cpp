@@ -4,9 +4,11 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <stdexcept>
 #include <thread>
 
+#include "engine/io/InputFile.h"
 #include "engine/log/Log.h"
 #include "engine/storage/StorageError.h"
 
@@ -69,6 +71,34 @@ class Use {
     sqlite3_stmt* stmt_;
 };
 
+using PreferenceValue = std::variant<std::monostate, std::string, int, float>;
+
+// A row's value as the getters read it: a text row must hold text, an int row an integer in the
+// int range, a float row a number (NULL being the NaN SQLite cannot keep). Anything else is no
+// value, and the getters give their fallback for it.
+std::optional<PreferenceValue> Decode(sqlite3_stmt* s, int column, PreferenceType type) {
+    const int storage = sqlite3_column_type(s, column);
+    switch (type) {
+        case PreferenceType::String: {
+            if (storage != SQLITE_TEXT) return std::nullopt;
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, column));
+            return PreferenceValue(std::string(text, static_cast<size_t>(sqlite3_column_bytes(s, column))));
+        }
+        case PreferenceType::Int: {
+            if (storage != SQLITE_INTEGER) return std::nullopt;
+            const sqlite3_int64 v = sqlite3_column_int64(s, column);
+            if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
+                return std::nullopt;
+            return PreferenceValue(static_cast<int>(v));
+        }
+        case PreferenceType::Float:
+            if (storage == SQLITE_NULL) return PreferenceValue(std::numeric_limits<float>::quiet_NaN());
+            if (storage != SQLITE_FLOAT && storage != SQLITE_INTEGER) return std::nullopt;
+            return PreferenceValue(static_cast<float>(sqlite3_column_double(s, column)));
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 const char* PreferenceTypeName(PreferenceType type) {
@@ -127,9 +157,24 @@ struct PreferenceStore::Impl {
     }
 
     void Open() {
+        switch (io::KindOf(path)) {
+            case io::FileKind::Directory:
+                throw StorageError("preference store '" + path + "': is a directory, not a file");
+            case io::FileKind::Other:
+                throw StorageError("preference store '" + path +
+                                   "': is not a regular file (a device, pipe or socket)");
+            case io::FileKind::Missing:
+            case io::FileKind::Regular:
+                break;
+        }
         int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_EXRESCODE;
         if (sqlite3_open_v2(path.c_str(), &db, flags, nullptr) != SQLITE_OK) Fail("cannot open");
         sqlite3_busy_timeout(db, kBusyTimeoutMs);
+        // SQLite quietly opens a file it may not write read-only; the first save would fail
+        // much later, so such a store is refused now.
+        if (sqlite3_db_readonly(db, "main") == 1)
+            throw StorageError("preference store '" + path +
+                               "': the file is read-only, so nothing could be saved");
 
         // Reading the schema is the first real access: a file that is not a database, or is
         // locked or unreadable, fails here, before anything could be written to it.
@@ -214,22 +259,20 @@ struct PreferenceStore::Impl {
         StepWrite(*u, key, "cannot write");
     }
 
-    // Calls `read(stmt)` on the row of `key` when it holds `type`; false otherwise.
-    template <class F>
-    bool Get(std::string_view key, PreferenceType type, F&& read) const {
+    // The value of `key` when it is stored as `type` and reads as one.
+    std::optional<PreferenceValue> Get(std::string_view key, PreferenceType type) const {
         CheckThread();
         Use u(get);
         BindKey(*u, key);
         int rc = sqlite3_step(*u);
-        if (rc == SQLITE_DONE) return false;
+        if (rc == SQLITE_DONE) return std::nullopt;
         if (rc != SQLITE_ROW) Fail("cannot read '" + std::string(key) + "'");
         bool known = false;
         auto stored = TypeFromName(reinterpret_cast<const char*>(sqlite3_column_text(*u, 0)), known);
-        if (!known || stored != type) return false;
-        return read(*u);
+        if (!known || stored != type) return std::nullopt;
+        return Decode(*u, 1, type);
     }
 };
-
 PreferenceStore::PreferenceStore(const std::string& path) : impl_(std::make_unique<Impl>()) {
     impl_->path = path;
     impl_->Open();
@@ -259,44 +302,18 @@ void PreferenceStore::SetFloat(std::string_view key, float value) {
 }
 
 std::string PreferenceStore::GetString(std::string_view key, std::string_view fallback) const {
-    std::string out;
-    bool found = impl_->Get(key, PreferenceType::String, [&](sqlite3_stmt* s) {
-        if (sqlite3_column_type(s, 1) != SQLITE_TEXT) return false;
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, 1));
-        out.assign(text, static_cast<size_t>(sqlite3_column_bytes(s, 1)));
-        return true;
-    });
-    return found ? out : std::string(fallback);
+    auto v = impl_->Get(key, PreferenceType::String);
+    return v ? std::get<std::string>(std::move(*v)) : std::string(fallback);
 }
 
 int PreferenceStore::GetInt(std::string_view key, int fallback) const {
-    int out = fallback;
-    impl_->Get(key, PreferenceType::Int, [&](sqlite3_stmt* s) {
-        if (sqlite3_column_type(s, 1) != SQLITE_INTEGER) return false;
-        sqlite3_int64 v = sqlite3_column_int64(s, 1);
-        if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) return false;
-        out = static_cast<int>(v);
-        return true;
-    });
-    return out;
+    auto v = impl_->Get(key, PreferenceType::Int);
+    return v ? std::get<int>(*v) : fallback;
 }
 
 float PreferenceStore::GetFloat(std::string_view key, float fallback) const {
-    float out = fallback;
-    impl_->Get(key, PreferenceType::Float, [&](sqlite3_stmt* s) {
-        switch (sqlite3_column_type(s, 1)) {
-            case SQLITE_NULL:
-                out = std::numeric_limits<float>::quiet_NaN();
-                return true;
-            case SQLITE_FLOAT:
-            case SQLITE_INTEGER:
-                out = static_cast<float>(sqlite3_column_double(s, 1));
-                return true;
-            default:
-                return false;
-        }
-    });
-    return out;
+    auto v = impl_->Get(key, PreferenceType::Float);
+    return v ? std::get<float>(*v) : fallback;
 }
 
 bool PreferenceStore::HasKey(std::string_view key) const {
@@ -343,21 +360,8 @@ std::vector<PreferenceEntry> PreferenceStore::Entries() const {
                      static_cast<size_t>(sqlite3_column_bytes(*u, 0)));
         bool known = false;
         e.type = TypeFromName(reinterpret_cast<const char*>(sqlite3_column_text(*u, 1)), known);
-        switch (e.type) {
-            case PreferenceType::String: {
-                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(*u, 2));
-                e.value = std::string(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(*u, 2)));
-                break;
-            }
-            case PreferenceType::Int:
-                e.value = static_cast<int>(sqlite3_column_int64(*u, 2));
-                break;
-            case PreferenceType::Float:
-                e.value = sqlite3_column_type(*u, 2) == SQLITE_NULL
-                              ? std::numeric_limits<float>::quiet_NaN()
-                              : static_cast<float>(sqlite3_column_double(*u, 2));
-                break;
-        }
+        // Listed exactly as a read of that type sees it, so the dump and the game agree.
+        if (auto v = known ? Decode(*u, 2, e.type) : std::nullopt) e.value = std::move(*v);
         out.push_back(std::move(e));
     }
     if (rc != SQLITE_DONE) impl_->Fail("cannot list the keys");

@@ -30,7 +30,10 @@ const char* PreferenceTypeName(PreferenceType type);
 struct PreferenceEntry {
     std::string key;
     PreferenceType type = PreferenceType::String;
-    std::variant<std::string, int, float> value;
+    // std::monostate when the row holds nothing a read of its type returns (an int beyond the
+    // int range, a value of another kind written by a foreign tool): such a read gives its
+    // fallback.
+    std::variant<std::monostate, std::string, int, float> value;
 };
 
 class PreferenceStore {
@@ -58,7 +61,7 @@ class PreferenceStore {
     // Checkpoints the WAL into the database file. Values are durable without it.
     void Save();
 
-    // Every key with its type and value, in byte order of the keys.
+    // Every key with its type and value as the getters read it, in byte order of the keys.
     std::vector<PreferenceEntry> Entries() const;
 
   private:

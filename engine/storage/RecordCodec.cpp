@@ -18,7 +18,12 @@ bool EqualIgnoringCase(std::string_view a, std::string_view b) {
 }
 }  // namespace
 
-bool IntegralDigits(std::string_view text, std::string& digits) {
+Integral IntegralDigits(std::string_view text, std::string& digits) {
+    // Past 40 digits no integer type could hold the value; stop before building huge texts.
+    constexpr size_t kMaxDigits = 40;
+    // Exponents are kept to this size while they are read, so adding the point's shift to one
+    // cannot overflow; anything beyond it is far out of every integer range anyway.
+    constexpr std::int64_t kExponentCap = 1'000'000'000'000;
     digits.clear();
     bool negative = false;
     if (!text.empty() && (text[0] == '-' || text[0] == '+')) {
@@ -27,50 +32,65 @@ bool IntegralDigits(std::string_view text, std::string& digits) {
     }
     // Split into significant digits and the power of ten of the last one.
     std::string all;
-    long exponent = 0;
+    std::int64_t exponent = 0;
     size_t i = 0;
-    bool point = false;
+    bool point = false, anyDigit = false;
     for (; i < text.size() && text[i] != 'e' && text[i] != 'E'; ++i) {
         if (text[i] == '.') {
-            if (point) return false;
+            if (point) return Integral::NotANumber;
             point = true;
         } else if (text[i] >= '0' && text[i] <= '9') {
-            all += text[i];
+            anyDigit = true;
+            // Leading zeros are dropped as they come, so a long run of them builds nothing.
+            if (!all.empty() || text[i] != '0') all += text[i];
             if (point) --exponent;
         } else {
-            return false;
+            return Integral::NotANumber;
         }
     }
-    if (all.empty()) return false;
+    if (!anyDigit) return Integral::NotANumber;
     if (i < text.size()) {
-        long e = 0;
         std::string_view rest = text.substr(i + 1);
-        if (!rest.empty() && rest[0] == '+') rest.remove_prefix(1);
-        auto r = std::from_chars(rest.data(), rest.data() + rest.size(), e);
-        if (rest.empty() || r.ec != std::errc() || r.ptr != rest.data() + rest.size()) return false;
-        exponent += e;
+        bool negativeExponent = false;
+        if (!rest.empty() && (rest[0] == '+' || rest[0] == '-')) {
+            negativeExponent = rest[0] == '-';
+            rest.remove_prefix(1);
+        }
+        if (rest.empty()) return Integral::NotANumber;
+        std::int64_t e = 0;
+        for (char c : rest) {
+            if (c < '0' || c > '9') return Integral::NotANumber;
+            if (e < kExponentCap) e = e * 10 + (c - '0');
+        }
+        exponent += negativeExponent ? -e : e;
     }
-    const size_t firstNonZero = all.find_first_not_of('0');
-    if (firstNonZero == std::string::npos) {
+    if (all.empty()) {
         digits.assign(1, '0');
-        return true;
+        return Integral::Yes;
     }
-    all.erase(0, firstNonZero);
     if (exponent < 0) {
         // The last -exponent digits are the fraction; the first digit is not zero, so a
         // fraction covering every digit is a value between 0 and 1.
-        const size_t cut = static_cast<size_t>(-exponent);
+        const auto cut = static_cast<std::uint64_t>(-exponent);
         if (cut >= all.size() || all.find_first_not_of('0', all.size() - cut) != std::string::npos)
-            return false;
+            return Integral::Fraction;
         all.resize(all.size() - cut);
     } else {
-        // Past 40 digits no integer type could hold it; stop before building huge texts.
-        if (exponent > 40) return false;
+        if (static_cast<std::uint64_t>(exponent) > kMaxDigits ||
+            all.size() + static_cast<size_t>(exponent) > kMaxDigits)
+            return Integral::TooLarge;
         all.append(static_cast<size_t>(exponent), '0');
     }
+    if (all.size() > kMaxDigits) return Integral::TooLarge;
     if (negative) digits += '-';
     digits += all;
-    return true;
+    return Integral::Yes;
+}
+
+std::string NumberForMessage(std::string_view text) {
+    constexpr size_t kShown = 32;
+    if (text.size() <= kShown) return std::string(text);
+    return std::string(text.substr(0, kShown)) + "... (" + std::to_string(text.size()) + " characters)";
 }
 
 int MatchMember(const std::vector<std::string_view>& names, std::string_view name) {

@@ -21,7 +21,8 @@
 // vector takes exactly the text's items. Numbers must fit the member's type; an integer
 // member also takes an integral number written with a point (5.0); a string member takes
 // null as empty text. Anything else (malformed or truncated text, a member of the wrong
-// type, a by-value nested record stored as null) fails with a message naming the member,
+// type, a by-value nested record stored as null, a number beyond the member's range, a text
+// above kMaxTextBytes or nested deeper than 256 levels) fails with a message naming the member,
 // and the record is left exactly as it was: the text is read into a copy, which replaces
 // the record only on success. The text null is reported apart (Status::Null), also
 // leaving the record untouched.
@@ -214,12 +215,22 @@ class PathStep {
     size_t size_;
 };
 
+enum class Integral { Yes, Fraction, TooLarge, NotANumber };
+
 // The decimal digits (with a leading "-" if negative) of a number text that has an integral
-// value, such as "5.0" -> "5" or "6.4e17" -> "640000000000000000"; false when it has a fraction.
-bool IntegralDigits(std::string_view text, std::string& digits);
+// value, such as "5.0" -> "5" or "6.4e17" -> "640000000000000000" (Yes); Fraction when it has
+// one; TooLarge past 40 digits, which no integer type holds. Any exponent is safe to give.
+Integral IntegralDigits(std::string_view text, std::string& digits);
+
+// A number's text for an error message, shortened when long.
+std::string NumberForMessage(std::string_view text);
 
 // Index of the record member that a text member named `name` fills, or -1.
 int MatchMember(const std::vector<std::string_view>& names, std::string_view name);
+
+inline bool OutOfRange(const JsonNode& n, ReadContext& cx) {
+    return cx.Fail("the number " + NumberForMessage(n.text) + " is out of range");
+}
 
 template <class I>
 bool ReadInteger(const JsonNode& n, I& v, ReadContext& cx) {
@@ -236,28 +247,39 @@ bool ReadInteger(const JsonNode& n, I& v, ReadContext& cx) {
                 return true;
             }
         }
-        return cx.Fail("the number " + n.text + " is out of range");
+        return OutOfRange(n, cx);
     }
     if (n.kind == JsonNode::Kind::Unsigned) {
         if constexpr (std::is_unsigned_v<I> && sizeof(I) == sizeof(std::uint64_t)) {
             v = static_cast<I>(n.unsigned_);
             return true;
         }
-        return cx.Fail("the number " + n.text + " is out of range");
+        return OutOfRange(n, cx);
     }
     if (n.kind == JsonNode::Kind::Float) {
-        // An integral value written with a point or an exponent (5.0, 6.4e17), read exactly.
+        // An integral value written with a point or an exponent (5.0, 6.4e17), read exactly;
+        // one beyond 64 bits (1e19, 99999999999999999999) is out of range, never wrapped or 0.
         std::string digits;
-        if (!IntegralDigits(n.text, digits)) return cx.Fail("expected an integer, found " + n.text);
+        switch (IntegralDigits(n.text, digits)) {
+            case Integral::Yes:
+                break;
+            case Integral::TooLarge:
+                return OutOfRange(n, cx);
+            case Integral::Fraction:
+            case Integral::NotANumber:
+                return cx.Fail("expected an integer, found " + NumberForMessage(n.text));
+        }
         JsonNode whole;
         whole.text = n.text;
         const char* end = digits.data() + digits.size();
-        if (std::from_chars(digits.data(), end, whole.integer).ptr == end) {
+        if (auto r = std::from_chars(digits.data(), end, whole.integer);
+            r.ec == std::errc() && r.ptr == end) {
             whole.kind = JsonNode::Kind::Integer;
-        } else if (digits[0] != '-' && std::from_chars(digits.data(), end, whole.unsigned_).ptr == end) {
+        } else if (auto u = std::from_chars(digits.data(), end, whole.unsigned_);
+                   digits[0] != '-' && u.ec == std::errc() && u.ptr == end) {
             whole.kind = JsonNode::Kind::Unsigned;
         } else {
-            return cx.Fail("the number " + n.text + " is out of range");
+            return OutOfRange(n, cx);
         }
         return ReadInteger(whole, v, cx);
     }
@@ -273,7 +295,7 @@ bool ReadFloat(const JsonNode& n, F& v, ReadContext& cx) {
         } else {
             parsed = NumberText::ParseDouble(n.text);
         }
-        if (!parsed) return cx.Fail("the number " + n.text + " is out of range");
+        if (!parsed) return OutOfRange(n, cx);
         v = *parsed;
         return true;
     }
@@ -401,11 +423,21 @@ class RecordCodec {
         return out;
     }
 
+    // Saved records are a few kilobytes; a parsed text takes many times its size in memory, so a
+    // longer one fails the read before it is parsed.
+    static constexpr size_t kMaxTextBytes = 1u << 20;
+
     template <record_detail::Record R>
     static RecordReadResult Read(std::string_view text, R& record) {
         static_assert(std::is_copy_constructible_v<R> && std::is_move_assignable_v<R>,
                       "a record is read into a copy, so it must be copyable");
         RecordReadResult result;
+        if (text.size() > kMaxTextBytes) {
+            result.status = RecordReadResult::Status::Failed;
+            result.error = "the record text is " + std::to_string(text.size()) +
+                           " bytes, above the limit of " + std::to_string(kMaxTextBytes) + " (1 MiB)";
+            return result;
+        }
         JsonNode root;
         std::string error;
         if (!JsonNode::Parse(text, root, error)) {

@@ -1,9 +1,10 @@
 #include "engine/storage/XmlDocument.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
-#include <sstream>
 
+#include "engine/io/InputFile.h"
 #include "engine/storage/NumberText.h"
 #include "engine/storage/StorageError.h"
 
@@ -23,6 +24,27 @@ std::string Position(std::string_view text, std::ptrdiff_t offset) {
         }
     }
     return "line " + std::to_string(line) + ", column " + std::to_string(column);
+}
+
+// How deep the element tree goes, walked without recursion.
+size_t Depth(const pugi::xml_document& doc) {
+    size_t depth = 0, deepest = 0;
+    pugi::xml_node node = doc.first_child();
+    while (node) {
+        if (node.type() == pugi::node_element) deepest = std::max(deepest, depth + 1);
+        if (node.first_child()) {
+            node = node.first_child();
+            ++depth;
+            continue;
+        }
+        while (node && !node.next_sibling()) {
+            node = node.parent();
+            if (depth == 0) return deepest;
+            --depth;
+        }
+        if (node) node = node.next_sibling();
+    }
+    return deepest;
 }
 
 struct StringWriter : pugi::xml_writer {
@@ -45,16 +67,21 @@ XmlDocument XmlDocument::FromText(std::string_view text, std::string_view source
                            r.description());
     }
     if (!d.doc_->document_element()) throw StorageError(std::string(sourceName) + ": no root element");
+    if (Depth(*d.doc_) > kMaxDepth) {
+        throw StorageError(std::string(sourceName) + ": elements nested deeper than " +
+                           std::to_string(kMaxDepth) + " levels");
+    }
     return d;
 }
 
 XmlDocument XmlDocument::FromFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw StorageError("'" + path + "': cannot open the XML file");
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) throw StorageError("'" + path + "': cannot read the XML file");
-    return FromText(text.str(), "'" + path + "'");
+    std::string text;
+    try {
+        text = io::ReadFile(path, kMaxFileBytes, "an XML file");
+    } catch (const io::FileError& e) {
+        throw StorageError("'" + path + "': cannot read the XML file: " + e.reason());
+    }
+    return FromText(text, "'" + path + "'");
 }
 
 std::string XmlDocument::ToText(XmlLayout layout) const {

@@ -7,6 +7,7 @@
 // exactly, whatever the locale.
 #include <pugixml.hpp>
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -25,7 +26,13 @@ class XmlDocument {
     XmlDocument(XmlDocument&&) noexcept;
     XmlDocument& operator=(XmlDocument&&) noexcept;
 
-    // Throw StorageError with the source (`sourceName` or the path), line, column and reason.
+    // Run recordings are a few megabytes and a few levels deep.
+    static constexpr size_t kMaxDepth = 256;
+    static constexpr std::uint64_t kMaxFileBytes = 64u << 20;
+
+    // Throw StorageError with the source (`sourceName` or the path), line, column and reason;
+    // elements nested deeper than kMaxDepth are refused (the indented text of such a tree grows
+    // with the square of its depth). FromFile reads only a regular file of at most kMaxFileBytes.
     static XmlDocument FromText(std::string_view text, std::string_view sourceName = "XML text");
     static XmlDocument FromFile(const std::string& path);
 

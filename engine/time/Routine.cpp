@@ -24,7 +24,8 @@ std::string Routine::FunctionName() const {
 
 std::string Routine::ShortName(const std::string& function) {
     std::string f = function;
-    if (f.find("<lambda") != std::string::npos) return "lambda";
+    // (Without source_location the builtin gives a lambda's routine as plain "operator()".)
+    if (f.find("<lambda") != std::string::npos || f == "operator()") return "lambda";
     if (auto with = f.find(" [with "); with != std::string::npos) f.erase(with);
     if (auto close = f.rfind(')'); close != std::string::npos) {
         int depth = 0;

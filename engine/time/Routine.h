@@ -33,16 +33,30 @@ class Routine {
     };
 
     struct promise_type {
-        // The function the routine came from ("Spin" for Ball::Spin), for logs.
+        // The function the routine came from ("Spin" for Ball::Spin), for logs. Where the
+        // standard library has no source_location for this compiler (clang 14 with libstdc++
+        // 12), the compiler's own builtin names the function.
+#ifdef __cpp_lib_source_location
         explicit promise_type(std::source_location where = std::source_location::current())
             : function(where.function_name()) {}
+#else
+        explicit promise_type(const char* where = __builtin_FUNCTION()) : function(where) {}
+#endif
 
-        Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
+        Routine get_return_object() {
+            return Routine(Handle::from_promise(*this));
+        }
         // Lazy: nothing runs until the scheduler (or an awaiting routine) starts it.
-        std::suspend_always initial_suspend() noexcept { return {}; }
-        FinalAwaiter final_suspend() noexcept { return {}; }
+        std::suspend_always initial_suspend() noexcept {
+            return {};
+        }
+        FinalAwaiter final_suspend() noexcept {
+            return {};
+        }
         void return_void() {}
-        void unhandled_exception() { error = std::current_exception(); }
+        void unhandled_exception() {
+            error = std::current_exception();
+        }
 
         detail::RoutineState* state = nullptr;       // the scheduled routine this frame runs in
         std::coroutine_handle<promise_type> parent;  // the routine awaiting this one, if nested
@@ -60,14 +74,20 @@ class Routine {
     };
 
     Routine() = default;
-    Routine(Routine&& o) noexcept : h_(o.h_) { o.h_ = nullptr; }
+    Routine(Routine&& o) noexcept : h_(o.h_) {
+        o.h_ = nullptr;
+    }
     Routine& operator=(Routine&& o) noexcept;
     Routine(const Routine&) = delete;
     Routine& operator=(const Routine&) = delete;
     ~Routine();
 
-    bool valid() const { return static_cast<bool>(h_); }
-    NestedAwaiter operator co_await() const noexcept { return {h_}; }
+    bool valid() const {
+        return static_cast<bool>(h_);
+    }
+    NestedAwaiter operator co_await() const noexcept {
+        return {h_};
+    }
 
     // The short name of the function the routine came from ("Spin").
     std::string FunctionName() const;

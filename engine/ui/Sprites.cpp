@@ -5,11 +5,12 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <optional>
-#include <sstream>
 #include <vector>
 
 #include "engine/assets/FieldCodec.h"
 #include "engine/assets/Resources.h"
+#include "engine/io/InputFile.h"
+#include "engine/io/InputJson.h"
 
 namespace engine {
 
@@ -77,15 +78,17 @@ Sprite ReadSprite(const std::string& file, const std::string& name, const Json& 
 }
 
 std::map<std::string, Sprite> ReadList(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) Fail(file, "", "cannot be read");
-    std::ostringstream text;
-    text << in.rdbuf();
+    std::string text;
+    try {
+        text = io::ReadFile(file, Resources::kMaxFileBytes, "a content file");
+    } catch (const io::FileError& e) {
+        Fail(file, "", "cannot be read: " + e.reason());
+    }
     Json doc;
     try {
-        doc = Json::parse(text.str());
-    } catch (const nlohmann::json::parse_error& e) {
-        Fail(file, "", std::string("malformed JSON: ") + e.what());
+        doc = io::ParseJson<Json>(text);
+    } catch (const io::JsonError& e) {
+        Fail(file, "", e.what());
     }
     if (!doc.is_object()) Fail(file, "", "expected an object of sprites by name");
     std::map<std::string, Sprite> out;

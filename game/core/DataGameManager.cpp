@@ -53,8 +53,9 @@ void MendCount(int& value, int low, int high, const char* member) {
 
 void MendSlot(StructMapRnd& slot, const char* member) {
     if (Sound(slot)) return;
-    engine::log::DebugText(std::string("Repaired data_game.") + member + ": " +
-                           engine::RecordCodec::Write(slot) + " -> drawn again");
+    if (engine::log::DebugEnabled())
+        engine::log::DebugText(std::string("Repaired data_game.") + member + ": " +
+                               engine::RecordCodec::Write(slot) + " -> drawn again");
     slot = StructMapRnd();
 }
 

@@ -48,9 +48,11 @@ bool Mend(std::vector<int>& bag, int count, const char* member) {
             dropped.push_back(n);
     }
     if (dropped.empty()) return false;
-    std::string text = std::string("Repaired data_random_level.") + member + ": dropped";
-    for (int n : dropped) text += " " + std::to_string(n);
-    engine::log::DebugText(text);
+    if (engine::log::DebugEnabled()) {
+        std::string text = std::string("Repaired data_random_level.") + member + ": dropped";
+        for (int n : dropped) text += " " + std::to_string(n);
+        engine::log::DebugText(text);
+    }
     bag = std::move(kept);
     return true;
 }

@@ -2,6 +2,7 @@
 // SavedRecord: how every data manager reads and writes its record: one compact JSON text under its
 // own preference key. Loading tells the manager what it found, so that it can create the record
 // with its defaults (and store it at once) whenever the text is missing, null or unreadable.
+#include <string>
 #include <string_view>
 
 #include "engine/log/Log.h"
@@ -20,8 +21,10 @@ class SavedRecord {
     };
 
     // Fills `record` from the text under `key`. On any outcome but Read the record is left exactly
-    // as it was (the caller passes its defaults). With `logFailure`, an unreadable text writes
-    // the failure's description to the debug log.
+    // as it was (the caller passes its defaults). An unreadable text is first copied to
+    // `unreadable/<key>-<local time>.txt` beside the preference store, with a warning naming the
+    // copy, since the caller is about to save its defaults over it; with `logFailure` the
+    // failure's description also goes to the debug log.
     template <class R>
     static Outcome Load(std::string_view key, R& record, bool logFailure) {
         const std::string text = engine::Preferences::GetString(key);
@@ -35,7 +38,8 @@ class SavedRecord {
             case engine::RecordReadResult::Status::Failed:
                 break;
         }
-        if (logFailure) engine::log::DebugText(result.error);
+        KeepUnreadable(key, text, result.error);
+        if (logFailure && engine::log::DebugEnabled()) engine::log::DebugText(result.error);
         return Outcome::Unreadable;
     }
 
@@ -44,6 +48,10 @@ class SavedRecord {
     static void Save(std::string_view key, const R& record) {
         engine::Preferences::SetString(key, engine::RecordCodec::Write(record));
     }
+
+    // Writes `text` to a new file in the store's `unreadable/` folder and logs a warning naming it
+    // (an error when it cannot be written). Returns the file's path, empty on failure.
+    static std::string KeepUnreadable(std::string_view key, const std::string& text, const std::string& why);
 };
 
 }  // namespace game

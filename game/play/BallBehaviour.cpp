@@ -54,8 +54,6 @@ BallStatics& S() {
     return StaticState<BallStatics>();
 }
 
-const Vec3 kUp(0.0f, 1.0f, 0.0f);
-
 GameType Mode() {
     auto manager = GameManager::Instance();
     return manager ? manager->gameType : GameType::normal;

@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/io/InputFile.h"
 #include "engine/log/Log.h"
 
 namespace engine::services::ads {
@@ -251,10 +252,12 @@ AdSandbox AdSandbox::Load(const std::string& path) {
     std::error_code ec;
     if (std::filesystem::is_directory(path, ec))
         throw AdSandboxError(path + ": the sandbox file is a folder");
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw AdSandboxError(path + ": cannot open the sandbox file");
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) throw AdSandboxError(path + ": cannot read the sandbox file");
+    std::string text;
+    try {
+        text = io::ReadFile(path, 1u << 20, "an ad sandbox file");
+    } catch (const io::FileError& e) {
+        throw AdSandboxError(path + ": cannot read the sandbox file: " + e.reason());
+    }
     return Parse(text, path);
 }
 

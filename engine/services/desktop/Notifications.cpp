@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "engine/device/LocalClock.h"
+#include "engine/io/InputFile.h"
 #include "engine/log/Log.h"
 #include "engine/services/Settings.h"
 #include "engine/services/desktop/Desktop.h"
@@ -22,6 +23,8 @@ using Json = nlohmann::ordered_json;
 namespace {
 
 constexpr const char* kService = "notifications";
+// A schedule holds a few dozen entries; anything near this size is damaged.
+constexpr std::uint64_t kMaxScheduleBytes = 1u << 20;
 
 struct State {
     std::string path;  // "" until a data folder is open
@@ -320,16 +323,22 @@ void Notifications::Open(const std::string& dataDir) {
     if (fs::exists(p, ec)) {
         try {
             if (fs::is_directory(p, ec)) throw ScheduleError(path + ": the schedule file is a folder");
-            std::ifstream in(path, std::ios::binary);
-            std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-            if (!in && !in.eof()) throw ScheduleError(path + ": cannot read the schedule file");
+            std::string text;
+            try {
+                text = io::ReadFile(path, kMaxScheduleBytes, "a notification schedule");
+            } catch (const io::FileError& e) {
+                throw ScheduleError(path + ": cannot read the schedule file: " + e.reason());
+            }
             uint64_t gen = s.generation;
             s = Parse(text, path);
             s.generation = gen;
         } catch (const ScheduleError& e) {
             // Nothing is lost: the bad file stays beside the new schedule.
             fs::copy_file(p, path + ".bad", fs::copy_options::overwrite_existing, ec);
-            log::Error("{}; it is kept as {}.bad and the schedule starts empty", e.what(), path);
+            if (ec)
+                log::Error("{}; the schedule starts empty", e.what());
+            else
+                log::Error("{}; it is kept as {}.bad and the schedule starts empty", e.what(), path);
             if (fs::is_directory(p, ec)) {
                 s.path.clear();
                 return;

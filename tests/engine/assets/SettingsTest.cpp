@@ -53,6 +53,7 @@ TEST_F(SettingsTest, BadFilesAreClearErrorsAndKeepTheCurrentSettings) {
     std::string file = (dir / "ProjectSettings.json").string();
     for (const Case& c : std::vector<Case>{
              {"{\"tags\": [", file + ": malformed JSON"},
+             {R"({"physics": {"gravity": [0, -1e400, 0]}})", file + ": malformed JSON: number overflow"},
              {"[]", file + ": expected a JSON object"},
              {R"({"layers": ["Default"]})", file + ": /layers: expected 32 layer names"},
              {R"({"tags": ["A", 3]})", file + ": /tags/1: expected string"},

@@ -26,10 +26,26 @@ struct ErrorCase {
 
 const char* kCoin = R"({"name": "Coin", "components": [{"type": "Marker"}], "children": [{"name": "Body"}]})";
 
+std::string Repeat(const std::string& part, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i) out += part;
+    return out;
+}
+
 std::vector<ErrorCase> Cases() {
     return {
         {"malformed JSON", {{"Bad", R"({"name": "X",)"}}, "Bad", "", "malformed JSON"},
         {"not an object", {{"Bad", "[1, 2]"}}, "Bad", "", "a template is a JSON object"},
+        {"number too large for a double",
+         {{"Bad", R"({"components": [{"type": "Probe", "fields": {"speed": 1e400}}]})"}},
+         "Bad",
+         "",
+         "malformed JSON: number overflow parsing '1e400'"},
+        {"children nested too deeply",
+         {{"Bad", Repeat(R"({"children": [)", 300) + Repeat("]}", 300)}},
+         "Bad",
+         "",
+         "JSON nested deeper than 256 levels"},
         {"unknown member", {{"Bad", R"({"colour": 1})"}}, "Bad", "/colour", "unknown member 'colour'"},
         {"unknown component",
          {{"Bad", R"({"components": [{"type": "Nope"}]})"}},

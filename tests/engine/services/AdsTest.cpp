@@ -632,7 +632,7 @@ TEST_F(AdsTest, TheJournalAndTheDumpHoldEveryCallAndEventInOrder) {
     nlohmann::ordered_json dump = Services::Dump();
     ASSERT_EQ(dump["ads"].size(), journal.size());
     EXPECT_EQ(dump["ads"].back()["event"], "hidden");
-    EXPECT_EQ(dump["ads"].back()["frame"], journal.back()["frame"]);
+    EXPECT_EQ(dump["ads"].back()["frame"].get<int64_t>(), journal.back()["frame"].get<int64_t>());
 }
 
 }  // namespace

@@ -121,6 +121,13 @@ TEST_F(RemoteConfigTest, FailuresFaultTheFetchAndKeepTheActiveValues) {
         {"not an object", [](RemoteConfigTest& t) { t.Serve(200, "[1,2]"); }, "not a JSON object"},
         {"array value", [](RemoteConfigTest& t) { t.Serve(200, R"({"kept":"no","a":[1]})"); }, "'a'"},
         {"null value", [](RemoteConfigTest& t) { t.Serve(200, R"({"kept":null})"); }, "'kept'"},
+        {"number too large for a double", [](RemoteConfigTest& t) { t.Serve(200, R"({"kept":1e400})"); },
+         "not valid JSON"},
+        {"value nested 48000 deep (95 KB, under the body cap)",
+         [](RemoteConfigTest& t) {
+             t.Serve(200, R"({"kept":{"v":)" + std::string(48000, '[') + std::string(48000, ']') + "}}");
+         },
+         "nested deeper than 256 levels"},
         {"body too large",
          [big](RemoteConfigTest& t) {
              t.Serve(200, "{\"kept\":\"" + big + "\"}");

@@ -36,11 +36,15 @@ TEST_F(SettingsTest, DefaultsHavePlaceholdersOfTheStatedForms) {
 
 TEST_F(SettingsTest, UnusableFilesAreErrorsNamingTheMember) {
     struct Case {
-        const char* text;
+        std::string text;
         const char* message;
     };
     const Case cases[] = {
         {"{\"http\": {\"timeoutMs\": 100", "test.json: malformed JSON"},
+        {R"({"http": {"timeoutMs": 1e400}})", "test.json: malformed JSON: a number too large for a double"},
+        {R"({"ads": {"mediationSdkKey": 12345x}})", "test.json: malformed JSON at byte"},
+        {"{\"x\":" + std::string(300, '[') + std::string(300, ']') + "}",
+         "test.json: JSON nested deeper than 256"},
         {"[1, 2]", "must be a JSON object"},
         {R"({"http": {"timeoutMs": "fast"}})", "setting 'http.timeoutMs' must be an integer (found text)"},
         {R"({"http": {"timeoutMs": 250.5}})",
@@ -50,7 +54,7 @@ TEST_F(SettingsTest, UnusableFilesAreErrorsNamingTheMember) {
         {R"({"remoteConfig": "https://x"})", "setting group 'remoteConfig' must be an object (found text)"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.text);
+        SCOPED_TRACE(c.text.substr(0, 60));
         try {
             Settings::Parse(c.text, "test.json");
             ADD_FAILURE() << "accepted";

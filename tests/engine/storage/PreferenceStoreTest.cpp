@@ -1,7 +1,12 @@
 #include "engine/storage/PreferenceStore.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/fs.h>
 #include <sqlite3.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstring>
@@ -9,10 +14,12 @@
 #include <limits>
 #include <stdexcept>
 #include <thread>
+#include <variant>
 
 #include "TempDir.h"
 #include "engine/storage/Preferences.h"
 #include "engine/storage/StorageError.h"
+#include "tests/support/ReadOnlyFile.h"
 
 using engine::PreferenceStore;
 using engine::PreferenceType;
@@ -171,6 +178,57 @@ TEST(PreferenceStore, OtherDatabasesAndUnknownVersionsAreRefused) {
     ExpectOpenFails(unversioned, "unknown schema version 0");
 
     ExpectOpenFails(dir.File("no-such-folder/prefs.db"), "cannot open");
+}
+
+TEST(PreferenceStore, ReadOnlyDirectoryAndDeviceStoresAreRefusedAtOpen) {
+    TempDir dir;
+    const std::string path = dir.File("prefs.db");
+    {
+        PreferenceStore store(path);
+        store.SetInt("kept", 1);
+        store.Save();
+    }
+    const std::string before = storage_test::ReadBytes(path);
+    if (test_support::MakeReadOnly(path)) {
+        // Refused at once, rather than at the first save in the middle of a game.
+        ExpectOpenFails(path, "the file is read-only");
+        test_support::MakeWritable(path);
+        EXPECT_EQ(storage_test::ReadBytes(path), before);
+    } else {
+        ADD_FAILURE() << "cannot make a read-only file here";
+    }
+    std::filesystem::create_directories(dir.File("folder.db"));
+    ExpectOpenFails(dir.File("folder.db"), "is a directory, not a file");
+    std::filesystem::create_symlink("/dev/zero", dir.File("zero.db"));
+    ExpectOpenFails(dir.File("zero.db"), "is not a regular file");
+}
+
+TEST(PreferenceStore, KeyListingShowsWhatAReadGives) {
+    TempDir dir;
+    const std::string path = dir.File("prefs.db");
+    { PreferenceStore store(path); }
+    // Rows another tool could leave: an int beyond the int range (2^40, which a plain cast
+    // shows as 0), values of the wrong kind for their type, and text that is not UTF-8.
+    RawExec(path,
+            "INSERT INTO preferences VALUES('wide', 'int', 1099511627776);"
+            "INSERT INTO preferences VALUES('wide5', 'int', 1099511627781);"
+            "INSERT INTO preferences VALUES('textInt', 'int', 'seven');"
+            "INSERT INTO preferences VALUES('blobText', 'string', x'00ff');"
+            "INSERT INTO preferences VALUES('bytes', 'string', CAST(x'c328' AS TEXT));");
+    PreferenceStore store(path);
+    for (const auto& e : store.Entries()) {
+        SCOPED_TRACE(e.key);
+        if (e.type == PreferenceType::Int) {
+            EXPECT_EQ(store.GetInt(e.key, -5), -5);
+            EXPECT_TRUE(std::holds_alternative<std::monostate>(e.value));
+        } else if (e.key == "blobText") {
+            EXPECT_EQ(store.GetString(e.key, "fb"), "fb");
+            EXPECT_TRUE(std::holds_alternative<std::monostate>(e.value));
+        } else {
+            EXPECT_EQ(std::get<std::string>(e.value), "\xc3\x28");
+            EXPECT_EQ(store.GetString(e.key), "\xc3\x28");
+        }
+    }
 }
 
 TEST(PreferenceStore, StoreLockedByAnotherConnectionIsRefused) {

@@ -315,6 +315,16 @@ TEST(RecordCodec, BadTextFailsWithAMessageAndLeavesTheRecordAlone) {
         {R"({"Data":{"x":{}}})", "member 'Data': the member name 'x' is not an integer key"},
         {R"({"Data":{"7":{"Value":"a"}}})", "member 'Data[7].Value': expected a number, found a string"},
         {R"({"Ratio":1e50})", "member 'Ratio': the number 1e50 is out of range"},
+        // Past 64 bits a tick count is out of range, never 0 or wrapped; exponents at the edge
+        // of a 64-bit exponent are read without overflowing.
+        {R"({"TimeOffer":1e19})", "member 'TimeOffer': the number 1e19 is out of range"},
+        {R"({"TimeOffer":99999999999999999999})", "the number 99999999999999999999 is out of range"},
+        {R"({"TimeOffer":-9223372036854775809})", "the number -9223372036854775809 is out of range"},
+        {R"({"TimeOffer":1e40})", "the number 1e40 is out of range"},
+        {R"({"TimeOffer":1e9223372036854775807})", "malformed record text: number overflow"},
+        {R"({"TimeOffer":1.5e-9223372036854775808})", "expected an integer, found 1.5e-9223372036854775808"},
+        {R"({"TimeOffer":5e-99999999999999999999999})",
+         "expected an integer, found 5e-99999999999999999999999"},
         {R"({"Kind":"Ads"})", "member 'Kind': expected an integer, found a string"},
         {R"({"Name":5})", "member 'Name': expected a string, found a number"},
         {R"({"Data":{"1":{"IsUnlock":1}}})",
@@ -329,6 +339,45 @@ TEST(RecordCodec, BadTextFailsWithAMessageAndLeavesTheRecordAlone) {
         EXPECT_NE(r.error.find(c.message), std::string::npos) << c.text << " -> " << r.error;
         EXPECT_EQ(RecordCodec::Write(m), before) << c.text;
     }
+}
+
+TEST(RecordCodec, IntegralNumbersAtTheEdgesReadExactly) {
+    const struct {
+        const char* text;
+        std::int64_t ticks;
+    } cases[] = {
+        {R"({"TimeOffer":9223372036854775807})", INT64_MAX},
+        {R"({"TimeOffer":-9223372036854775808})", INT64_MIN},
+        {R"({"TimeOffer":9.223372036854775807e18})", INT64_MAX},
+        {R"({"TimeOffer":-92233720368547758.08e2})", INT64_MIN},
+        {R"({"TimeOffer":0e99999999999999999999})", 0},
+        {R"({"TimeOffer":0.000e-9223372036854775808})", 0},
+        {R"({"TimeOffer":6400000000000000000000e-4})", 640000000000000000},
+    };
+    for (const auto& c : cases) {
+        Mixed m;
+        m.TimeOffer = 7;
+        const RecordReadResult r = RecordCodec::Read(c.text, m);
+        EXPECT_TRUE(r.Ok()) << c.text << " -> " << r.error;
+        EXPECT_EQ(m.TimeOffer, c.ticks) << c.text;
+    }
+}
+
+TEST(RecordCodec, OversizedOrDeeplyNestedTextFailsBeforeItIsBuilt) {
+    DataGame game;
+    game.Coin = 9;
+    const std::string before = RecordCodec::Write(game);
+    // Valid JSON just over the limit: a long name list in an ignored member.
+    std::string big = R"({"Coin":1,"Pad":")" + std::string(RecordCodec::kMaxTextBytes, 'x') + R"("})";
+    RecordReadResult r = RecordCodec::Read(big, game);
+    EXPECT_EQ(r.status, RecordReadResult::Status::Failed);
+    EXPECT_NE(r.error.find("above the limit"), std::string::npos) << r.error;
+
+    const std::string deep = R"({"Pad":)" + std::string(100000, '[') + std::string(100000, ']') + "}";
+    r = RecordCodec::Read(deep, game);
+    EXPECT_EQ(r.status, RecordReadResult::Status::Failed);
+    EXPECT_NE(r.error.find("nested too deeply"), std::string::npos) << r.error;
+    EXPECT_EQ(RecordCodec::Write(game), before);
 }
 
 TEST(RecordCodec, TheTextNullIsReportedApart) {

@@ -133,6 +133,28 @@ TEST(XmlDocument, LoadErrorsNameTheSourceAndThePlace) {
         EXPECT_NE(std::string(e.what()).find("'" + bad + "': malformed XML"), std::string::npos) << e.what();
     }
     EXPECT_EQ(storage_test::ReadBytes(bad), "<a><b></a>");
+
+    // Deep trees are refused (their indented text grows with the square of the depth); 256
+    // levels still read.
+    auto nested = [](int depth) {
+        std::string t;
+        for (int i = 0; i < depth; ++i) t += "<a>";
+        for (int i = 0; i < depth; ++i) t += "</a>";
+        return t;
+    };
+    EXPECT_NO_THROW(XmlDocument::FromText(nested(256)));
+    try {
+        XmlDocument::FromText(nested(10000), "recording");
+        FAIL();
+    } catch (const StorageError& e) {
+        EXPECT_STREQ(e.what(), "recording: elements nested deeper than 256 levels");
+    }
+    try {
+        XmlDocument::FromFile(dir.File(""));
+        FAIL();
+    } catch (const StorageError& e) {
+        EXPECT_NE(std::string(e.what()).find("is a directory, not a file"), std::string::npos) << e.what();
+    }
 }
 
 TEST(XmlDocument, SaveFileReplacesWholeAndFailsClearly) {

@@ -116,9 +116,10 @@ TEST_F(ProgressTest, AnOlderRecordReadsWithDefaultsAndGetsItsWindowDrawn) {
     EXPECT_EQ(Stored("data_game"), engine::RecordCodec::Write(r));
 }
 
-TEST_F(ProgressTest, UnreadableTextIsLoggedAndReplacedByANewRecord) {
+TEST_F(ProgressTest, UnreadableTextIsKeptLoggedAndReplacedByANewRecord) {
+    int copies = 0;
     for (const std::string text : {"garbage", "{\"PreviousLevelRnd\":null}", "{\"Coin\":\"many\"}",
-                                   "{\"Coin\":1", "[]", "{\"CountBall\":99999999999}"}) {
+                                   "{\"Coin\":1", "[]", "{\"CountBall\":99999999999}", "{\"Coin\":1e19}"}) {
         SCOPED_TRACE(text);
         Restart();
         log_.Clear();
@@ -128,7 +129,11 @@ TEST_F(ProgressTest, UnreadableTextIsLoggedAndReplacedByANewRecord) {
         ASSERT_FALSE(description.empty());
 
         StartUp();
-        EXPECT_EQ(log_.Texts(), std::vector<std::string>{description});
+        // The old text survives in its own file before the defaults are saved over it.
+        const auto copy = KeptCopy("data_game", ++copies);
+        EXPECT_EQ(Slurp(copy), text);
+        EXPECT_EQ(log_.Texts(),
+                  (std::vector<std::string>{KeptWarning("data_game", description, copy), description}));
         const DataGame& r = *game_->DataGameplay();
         EXPECT_EQ(r.Coin, 0);
         EXPECT_EQ(r.CountBall, 0);

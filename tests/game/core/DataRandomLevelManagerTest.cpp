@@ -59,7 +59,8 @@ TEST_F(RandomLevelTest, BagsOfAnEarlierRunAreTakenAsTheyAreAndNotStoredAgain) {
     EXPECT_EQ(Stored("data_random_level"), engine::RecordCodec::Write(*bags->Data()));
 }
 
-TEST_F(RandomLevelTest, UnreadableTextIsLoggedAndReplacedByFullBags) {
+TEST_F(RandomLevelTest, UnreadableTextIsKeptLoggedAndReplacedByFullBags) {
+    int copies = 0;
     for (const std::string text :
          {"not json", "[1,2]", "{\"IdStartMap\":\"x\"}", "{\"IdStartMap\":[1,", "{\"IdBonusMap\":[1.5]}"}) {
         SCOPED_TRACE(text);
@@ -72,7 +73,10 @@ TEST_F(RandomLevelTest, UnreadableTextIsLoggedAndReplacedByFullBags) {
 
         auto bags = MakeBags();
         bags->Init();
-        EXPECT_EQ(log_.Texts(), std::vector<std::string>{description});
+        const auto copy = KeptCopy("data_random_level", ++copies);
+        EXPECT_EQ(Slurp(copy), text);
+        EXPECT_EQ(log_.Texts(), (std::vector<std::string>{KeptWarning("data_random_level", description, copy),
+                                                          description}));
         EXPECT_EQ(bags->Data()->IdStartMap, Range(35));
         EXPECT_EQ(bags->Data()->IdBonusMap, Range(7));
         EXPECT_EQ(Stored("data_random_level"), engine::RecordCodec::Write(*bags->Data()));

@@ -7,11 +7,17 @@
 #include <algorithm>
 #include <atomic>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
+#include "engine/device/CivilTime.h"
+#include "engine/device/FixedClockSource.h"
+#include "engine/device/LocalClock.h"
 #include "engine/log/Log.h"
 #include "engine/math/Random.h"
 #include "engine/storage/Preferences.h"
@@ -30,6 +36,7 @@ class RecordsTest : public ::testing::Test {
         std::filesystem::create_directories(dir_);
         engine::Preferences::Open((dir_ / "prefs.db").string());
         engine::math::Random::Seed(20240611);
+        clock_->SetLocal(engine::device::ToTicks(2024, 6, 11, 14, 3, 22));
     }
     void TearDown() override {
         ExpectCallbackFailures();
@@ -57,6 +64,22 @@ class RecordsTest : public ::testing::Test {
         game_->Init();
     }
 
+    // The copy an unreadable record leaves beside the store: the n-th of that second, with the
+    // warning that names it.
+    std::filesystem::path KeptCopy(const std::string& key, int n = 1) const {
+        return dir_ / "unreadable" /
+               (key + "-20240611-140322" + (n > 1 ? "-" + std::to_string(n) : "") + ".txt");
+    }
+    static std::string KeptWarning(const std::string& key, const std::string& why,
+                                   const std::filesystem::path& copy) {
+        return "Saved record '" + key + "' could not be read (" + why + "); its text is kept in " +
+               copy.string();
+    }
+    static std::string Slurp(const std::filesystem::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+
     static std::string Stored(const char* key) { return engine::Preferences::GetString(key); }
     static void Store(const char* key, const std::string& text) { engine::Preferences::SetString(key, text); }
 
@@ -70,6 +93,9 @@ class RecordsTest : public ::testing::Test {
         return v;
     }
 
+    std::shared_ptr<engine::device::FixedClockSource> clock_ =
+        std::make_shared<engine::device::FixedClockSource>();
+    engine::device::LocalClock::Scope clockScope_{clock_};
     engine::log::Capture log_;
     engine::Ref<game::DataRandomLevelManager> bags_;
     engine::Ref<game::DataGameManager> game_;

@@ -1,0 +1,18 @@
+# Writes the deeply nested inputs that once exhausted the stack (or grew output with the square
+# of the depth) into <dir>/<target>/, as extra corpus made in the build rather than committed.
+function(skyroll_write_deep_inputs dir)
+  string(REPEAT "{\"children\":[" 10000 open)
+  string(REPEAT "]}" 10000 close)
+  file(WRITE ${dir}/template/deep_children.json "${open}${close}")
+  string(REPEAT "{\"a\":" 10000 open)
+  string(REPEAT "}" 10000 close)
+  file(WRITE ${dir}/template/deep_scene_settings.json "{\"objects\":[],\"settings\":${open}1${close}}")
+  file(WRITE ${dir}/settings/deep_unknown_member.json "{\"x\":${open}1${close}}")
+  string(REPEAT "[" 48000 open)
+  string(REPEAT "]" 48000 close)
+  file(WRITE ${dir}/remote_config/deep_value.json "{\"spin_config\":{\"v\":${open}${close}}}")
+  file(WRITE ${dir}/record_codec/deep_arrays.txt "{\"Grid\":${open}${close}}")
+  string(REPEAT "<a>" 10000 open)
+  string(REPEAT "</a>" 10000 close)
+  file(WRITE ${dir}/xml/deep_elements.xml "${open}${close}")
+endfunction()
