@@ -8,7 +8,8 @@
 //   {"r", "g", "b"(, "a")}; a rotation as Euler degrees [x, y, z], as [x, y, z, w] or as
 //   {"x", "y", "z", "w"}; a curve as {"keys": [[time, value(, inTangent, outTangent)], ...]}
 //   (a tangent may be "Infinity" or "-Infinity": a step) or the bare key list; a template as its
-//   asset path; a list as an array; null empties a reference, a template or a list.
+//   asset path; a list as an array; a record (Struct) as an object of its members, absent ones
+//   keeping their values and unknown ones an error; null empties a reference, a template or a list.
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
