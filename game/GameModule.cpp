@@ -22,6 +22,9 @@
 #include "game/core/SpawnPoint.h"
 #include "game/core/TouchHandler.h"
 #include "game/core/Utils.h"
+#include "game/names/FantasyNameGenerator.h"
+#include "game/names/NameGenerator.h"
+#include "game/names/NamePreview.h"
 #include "game/play/BallBehaviour.h"
 #include "game/play/BallGiro.h"
 #include "game/play/CameraViewTrigger.h"
@@ -77,6 +80,10 @@ void RegisterComponents() {
     // services
     AdsControl::RegisterType();
     FirebaseAnalyticsControl::RegisterType();
+    // names
+    NameGenerator::RegisterType();
+    RandomGenerator::Sample::Scripts::FantasyNameGenerator::RegisterType();
+    NamePreview::RegisterType();
 
     AddRunStateSection();
 }

@@ -23,6 +23,7 @@
 #include "engine/storage/Preferences.h"
 #include "engine/storage/StorageError.h"
 #include "engine/time/Time.h"
+#include "engine/ui/Sprites.h"
 
 namespace engine {
 
@@ -141,11 +142,13 @@ int Run(const Options& o, const Game& game) {
         }
         return prefs;
     });
+    StateDump::AddSection("services", [] { return services::Services::Dump(); });
 
     try {
         RegisterEngineModules();
         Resources::SetRoot(!o.contentDir.empty() ? o.contentDir : game.contentDir);
         ProjectSettings::LoadDefault();
+        Sprites::LoadDefault();
         physics::ApplySettings(ProjectSettings::json());
         StateDump::SetFieldWriter([](const Component& c) { return DumpFields(c); });
         if (game.registerComponents) game.registerComponents();

@@ -6,6 +6,7 @@
 #include "engine/services/Services.h"
 #include "engine/time/Scheduler.h"
 #include "engine/tween/TweenModule.h"
+#include "engine/ui/UIModule.h"
 
 namespace engine::app {
 
@@ -16,6 +17,7 @@ void RegisterEngineModules() {
     assets::RegisterComponents();
     physics::RegisterComponents();
     render::RegisterComponents();
+    ui::RegisterComponents();
     services::RegisterComponents();
 }
 

@@ -4,6 +4,7 @@
 #include <map>
 #include <stdexcept>
 
+#include "engine/assets/TemplatePlan.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/time/Time.h"
@@ -59,6 +60,11 @@ Json StateDump::ObjectTree(const GameObject& g) {
     j["rotation"] = Json::array({q.x, q.y, q.z, q.w});
     j["eulerAngles"] = Vec(t.eulerAngles());
     j["scale"] = Vec(t.localScale());
+    // A derived transform (a UI object's rect) shows its own fields, named as templates name them.
+    if (typeid(t) != typeid(Transform) && FieldWriter()) {
+        Json fields = FieldWriter()(t);
+        if (!fields.empty()) j[TemplatePlan::kRectMember] = std::move(fields);
+    }
     Json comps = Json::array();
     for (auto& c : g.components()) {
         if (!c->IsAlive() || dynamic_cast<const Transform*>(c.get())) continue;

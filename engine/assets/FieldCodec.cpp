@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <map>
 
 #include "engine/assets/MethodBinding.h"
 #include "engine/assets/Resources.h"
@@ -17,6 +18,11 @@ namespace engine {
 namespace {
 
 using Json = FieldCodec::Json;
+
+std::map<std::string, std::function<std::string(const std::string&)>>& AssetChecks() {
+    static std::map<std::string, std::function<std::string(const std::string&)>> checks;
+    return checks;
+}
 
 template <class T>
 T& At(void* p) {
@@ -242,6 +248,14 @@ std::string FieldCodec::KindName(const FieldType& t) {
     return "value";
 }
 
+void FieldCodec::SetAssetCheck(const std::string& kind,
+                               std::function<std::string(const std::string&)> check) {
+    if (check)
+        AssetChecks()[kind] = std::move(check);
+    else
+        AssetChecks().erase(kind);
+}
+
 bool FieldCodec::Read(const Json& j, const FieldType& t, void* p, const std::string& ptr,
                       std::vector<Deferred>& deferred, Error& e) {
     switch (t.kind) {
@@ -273,10 +287,18 @@ bool FieldCodec::Read(const Json& j, const FieldType& t, void* p, const std::str
             At<bool>(p) = j.get<bool>();
             return true;
         case FieldKind::String:
-        case FieldKind::AssetName:
             if (!j.is_string()) return Fail(e, ptr, "expected string");
             At<std::string>(p) = j.get<std::string>();
             return true;
+        case FieldKind::AssetName: {
+            if (!j.is_string()) return Fail(e, ptr, "expected string");
+            const std::string name = j.get<std::string>();
+            auto check = AssetChecks().find(t.assetKind);
+            if (!name.empty() && check != AssetChecks().end())
+                if (std::string why = check->second(name); !why.empty()) return Fail(e, ptr, why);
+            At<std::string>(p) = name;
+            return true;
+        }
         case FieldKind::Enum: {
             const EnumInfo* info = Registry::FindEnum(t.type);
             int64_t v = 0;

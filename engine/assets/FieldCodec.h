@@ -10,6 +10,7 @@
 //   (a tangent may be "Infinity" or "-Infinity": a step) or the bare key list; a template as its
 //   asset path; a list as an array; a record (Struct) as an object of its members, absent ones
 //   keeping their values and unknown ones an error; null empties a reference, a template or a list.
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -45,6 +46,12 @@ class FieldCodec {
     static Json Write(const FieldInfo& field, const Component& c);
     // Whether reading a value of `type` leaves deferred parts (references, bindings, lists of them).
     static bool HoldsReferences(const FieldType& type);
+
+    // Asset names of one kind can be checked as they are read: `check` returns "" for a name that
+    // exists, else why it does not ("no sprite 'X' in Sprites.json"), and the read fails with that
+    // message. Kinds without a check take any name; an empty name (no asset) always passes. An
+    // empty function removes the check.
+    static void SetAssetCheck(const std::string& kind, std::function<std::string(const std::string&)> check);
 
     // A float as the shortest decimal that reads back to the same float (0.1f dumps as 0.1).
     static Json FloatJson(float f);

@@ -42,7 +42,7 @@ std::vector<GameObject*> TemplateBuilder::Build(Transform* parent) {
     // lists the field and reference issues too.
     try {
         for (auto& root : plan_.roots) {
-            GameObject& g = *GameObject::CreateDeferred(root.name, parent);
+            GameObject& g = *GameObject::CreateDeferred(root.name, parent, MakeTransform(root));
             roots_.push_back(&g);  // first, so that a failure further down still destroys it
             Fill(g, root);
         }
@@ -65,11 +65,24 @@ void TemplateBuilder::Fill(GameObject& g, const PlanNode& n) {
     g.layer = n.layer;
     if (!n.active) g.SetActive(false);
     Transform& t = g.transform();
-    t.setLocalPosition(n.position);
+    // A new transform starts where it belongs (a rect at its anchored origin): keep that unless the
+    // template places it.
+    if (n.positionSet) t.setLocalPosition(n.position);
     t.setLocalRotation(n.rotation);
     t.setLocalScale(n.scale);
+    for (auto& [field, v] : n.transformFields) WriteField(g, t, *field, v);
     for (auto& pc : n.components) Attach(g, pc);
-    for (auto& child : n.children) Fill(*GameObject::CreateDeferred(child.name, &t), child);
+    for (auto& child : n.children)
+        Fill(*GameObject::CreateDeferred(child.name, &t, MakeTransform(child)), child);
+}
+
+std::unique_ptr<Transform> TemplateBuilder::MakeTransform(const PlanNode& n) {
+    if (!n.transformType) return nullptr;
+    std::unique_ptr<Component> c = n.transformType->factory();
+    auto* t = dynamic_cast<Transform*>(c.get());
+    if (!t) throw std::logic_error("'" + n.transformType->name + "' is not a transform type");
+    c.release();
+    return std::unique_ptr<Transform>(t);
 }
 
 void TemplateBuilder::Attach(GameObject& g, const PlanComponent& pc) {

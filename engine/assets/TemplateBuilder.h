@@ -10,6 +10,7 @@
 // "Body/Core" a path of children (the first child of each name). A path cannot climb above the
 // built roots; from a root, ".." reaches the level of the roots, so scene objects can name each
 // other ("../Gate").
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,8 @@ class TemplateBuilder {
         PlanValue value;
     };
     void Fill(GameObject& g, const PlanNode& n);
+    // The node's derived transform, or null for the plain one.
+    static std::unique_ptr<Transform> MakeTransform(const PlanNode& n);
     void Attach(GameObject& g, const PlanComponent& pc);
     // Reads `v` into the field and resolves its reference parts within the one registry write.
     void WriteField(GameObject& g, Component& c, const FieldInfo& f, const PlanValue& v);

@@ -179,6 +179,8 @@ class Expander {
                 Issue(t, at, "expected boolean");
         } else if (key == "transform") {
             TransformMembers(t, v, at, n);
+        } else if (key == TemplatePlan::kRectMember) {
+            RectMembers(t, v, at, n);
         } else {
             return false;
         }
@@ -197,6 +199,7 @@ class Expander {
             bool ok = true;
             if (key == "position") {
                 ok = FieldCodec::Read(value, FieldTraits<glm::vec3>::Describe(), &n.position, p, none, e);
+                n.positionSet = n.positionSet || ok;
             } else if (key == "rotation") {
                 ok = FieldCodec::Read(value, FieldTraits<glm::quat>::Describe(), &n.rotation, p, none, e);
             } else if (key == "scale") {
@@ -209,6 +212,44 @@ class Expander {
             }
             if (!ok) Issue(t, e.pointer, e.message);
         }
+    }
+
+    // The rect of a UI object: fields of the registered rect transform type.
+    void RectMembers(const Template& t, const Json& v, const std::string& at, PlanNode& n) {
+        const TypeInfo* rect = Registry::Find(TemplatePlan::kRectType);
+        if (!rect || !rect->factory) {
+            Issue(t, at, std::string("no '") + TemplatePlan::kRectType + "' type is registered for a rect");
+            return;
+        }
+        if (!v.is_object()) {
+            Issue(t, at, "expected an object of rect fields");
+            return;
+        }
+        UseTransform(t, rect, at, n);
+        for (auto& [key, value] : v.items()) {
+            if (IsComment(key)) continue;
+            const std::string p = at + Step(key);
+            const FieldInfo* f = rect->FindField(key);
+            if (!f) {
+                Issue(t, p, "unknown field '" + key + "' of " + rect->name);
+                continue;
+            }
+            auto same = std::find_if(n.transformFields.begin(), n.transformFields.end(),
+                                     [&](const auto& e) { return e.first == f; });
+            if (same != n.transformFields.end())
+                same->second = {&value, &t, p};
+            else
+                n.transformFields.emplace_back(f, PlanValue{&value, &t, p});
+        }
+    }
+
+    // Builds the node with `type` as its transform; two different kinds on one object are an issue.
+    void UseTransform(const Template& t, const TypeInfo* type, const std::string& at, PlanNode& n) {
+        if (n.transformType && n.transformType != type) {
+            Issue(t, at, "the object already has a " + n.transformType->name + ", not a " + type->name);
+            return;
+        }
+        n.transformType = type;
     }
 
     void Children(const Template& t, const Json& v, const std::string& at, PlanNode& n) {
@@ -250,6 +291,7 @@ class Expander {
             Issue(t, at + "/type", "component '" + info->name + "' cannot be created (abstract)");
             return;
         }
+        if (const TypeInfo* tt = info->TransformType()) UseTransform(t, tt, at, n);
         PlanComponent pc;
         pc.type = info;
         pc.origin = {&c, &t, at};

@@ -8,6 +8,7 @@
 //   {"name": "Coin", "tag": "Collectable", "layer": "Ground" or 8, "active": true,
 //    "transform": {"position": [x, y, z], "rotation": [ex, ey, ez] (Euler degrees) or
 //                  {"x", "y", "z", "w"}, "scale": [x, y, z] or s},
+//    "rect": {"anchorMin": [0, 1], "anchoredPosition": [40, -40], "sizeDelta": [200, 80]},
 //    "components": [{"type": "Marker", "enabled": false, "fields": {"id": 3}}],
 //    "children": [ ...objects... ]}
 // An object may instead be a nested template, {"template": "Prefabs/Coin", ...}: the nested
@@ -18,6 +19,11 @@
 // keyed by the object's path from the nested root ("." for the root); a component type names
 // the first component of that type there, and each field given replaces the whole value (a
 // list as a whole). Overrides can add children and components, never remove any.
+//
+// An object with a "rect" member, or with a component whose type asks for one (the UI's), is built
+// with that transform type ("rect" names the registered "RectTransform") in place of the plain
+// Transform; "rect" holds the fields of that type. Its "transform" still gives the local position
+// (when given), rotation and scale; the rect's fields are written after them.
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <nlohmann/json.hpp>
@@ -53,11 +59,19 @@ struct PlanNode {
     glm::vec3 position{0.0f};
     glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 scale{1.0f};
+    bool positionSet = false;  // the template gave a position (else the new transform keeps its own)
+    // A derived transform type and the fields of its "rect" member; null for the plain Transform.
+    const TypeInfo* transformType = nullptr;
+    std::vector<std::pair<const FieldInfo*, PlanValue>> transformFields;
     std::vector<PlanComponent> components;
     std::vector<PlanNode> children;
 };
 
 struct TemplatePlan {
+    // The member naming a UI object's rect, and the registered transform type it builds.
+    static constexpr const char* kRectMember = "rect";
+    static constexpr const char* kRectType = "RectTransform";
+
     std::vector<TemplateHandle> documents;
     std::vector<PlanNode> roots;
     std::vector<TemplateIssue> issues;

@@ -6,8 +6,8 @@
 
 namespace engine {
 
-GameObject::GameObject(std::string n) : name(std::move(n)) {
-    auto t = std::unique_ptr<Transform>(new Transform());
+GameObject::GameObject(std::string n, std::unique_ptr<Transform> t) : name(std::move(n)) {
+    if (!t) t = std::unique_ptr<Transform>(new Transform());
     t->owner_ = this;
     transform_ = t.get();
     components_.push_back(std::move(t));
@@ -19,13 +19,16 @@ GameObject::~GameObject() {
     while (!components_.empty()) components_.pop_back();
 }
 
-Ref<GameObject> GameObject::Make(const std::string& name, Transform* parent, bool deferred) {
-    auto obj = std::unique_ptr<GameObject>(new GameObject(name));
+Ref<GameObject> GameObject::Make(const std::string& name, Transform* parent, bool deferred,
+                                 std::unique_ptr<Transform> transform) {
+    auto obj = std::unique_ptr<GameObject>(new GameObject(name, std::move(transform)));
     GameObject& g = *obj;
     g.deferred_ = deferred || (parent && parent->gameObject().deferred_);
     if (parent) {
         g.parent_ = &parent->gameObject();
         parent->gameObject().children_.push_back(std::move(obj));
+        // A new transform under a parent is one that moved there keeping its local values.
+        g.transform_->OnParentChanged(nullptr, false);
     } else {
         Runtime::Get().Adopt(std::move(obj), Runtime::Get().activeScene());
     }
@@ -44,6 +47,16 @@ Ref<GameObject> GameObject::CreateInactive(const std::string& name, Transform* p
 
 Ref<GameObject> GameObject::CreateDeferred(const std::string& name, Transform* parent) {
     return Make(name, parent, true);
+}
+
+Ref<GameObject> GameObject::Create(const std::string& name, Transform* parent,
+                                   std::unique_ptr<Transform> transform) {
+    return Make(name, parent, false, std::move(transform));
+}
+
+Ref<GameObject> GameObject::CreateDeferred(const std::string& name, Transform* parent,
+                                           std::unique_ptr<Transform> transform) {
+    return Make(name, parent, true, std::move(transform));
 }
 
 bool GameObject::activeInHierarchy() const {

@@ -24,6 +24,12 @@ class GameObject final : public Object {
     // Creates an object whose lifecycle waits for ActivateDeferred on its tree's root: templates
     // build whole trees this way, wire fields and references, then start them.
     static Ref<GameObject> CreateDeferred(const std::string& name, Transform* parent = nullptr);
+    // The same with a transform of a derived type (the UI's RectTransform) in place of the plain
+    // one; a null `transform` gives the plain one.
+    static Ref<GameObject> Create(const std::string& name, Transform* parent,
+                                  std::unique_ptr<Transform> transform);
+    static Ref<GameObject> CreateDeferred(const std::string& name, Transform* parent,
+                                          std::unique_ptr<Transform> transform);
 
     ~GameObject() override;
 
@@ -126,8 +132,9 @@ class GameObject final : public Object {
     friend class Transform;
     friend class Runtime;
     friend class Component;
-    explicit GameObject(std::string n);
-    static Ref<GameObject> Make(const std::string& name, Transform* parent, bool deferred);
+    GameObject(std::string n, std::unique_ptr<Transform> transform);
+    static Ref<GameObject> Make(const std::string& name, Transform* parent, bool deferred,
+                                std::unique_ptr<Transform> transform = nullptr);
     static void ForEachActive(const std::function<void(GameObject&)>& fn);
 
     template <class T>

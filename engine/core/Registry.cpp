@@ -36,6 +36,12 @@ const FieldInfo* TypeInfo::FindField(const std::string& n) const {
     return nullptr;
 }
 
+const TypeInfo* TypeInfo::TransformType() const {
+    for (const TypeInfo* t = this; t; t = t->base)
+        if (t->transformType) return t->transformType;
+    return nullptr;
+}
+
 std::vector<const FieldInfo*> TypeInfo::AllFields() const {
     std::vector<const FieldInfo*> out;
     if (base) out = base->AllFields();

@@ -38,6 +38,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Transform.h"
 #include "engine/math/AnimationCurve.h"
 #include "engine/time/Routine.h"
 
@@ -317,6 +318,11 @@ struct TypeInfo {
     std::vector<FieldInfo> fields;  // in registration order
     // Runs after a registry write to one of this type's plain fields (TypeBuilder::OnWrite).
     std::function<void(Component&)> onWrite;
+    // Objects that carry this component are built with a transform of this registered type in
+    // place of the plain one (TypeBuilder::BuiltWith); null for the plain Transform.
+    const TypeInfo* transformType = nullptr;
+    // This type's transform type, or its nearest base's.
+    const TypeInfo* TransformType() const;
     // Looks the field up on this type, then on its registered bases.
     const FieldInfo* FindField(const std::string& name) const;
     // Every field, the bases' first.
@@ -430,6 +436,14 @@ class TypeBuilder {
                        const std::string& kind) {
         using M = std::remove_cvref_t<G>;
         return AddProperty<M>(name, AssetType<M>(kind), getter, setter);
+    }
+    // Templates build objects that carry this component with a transform of type X (a registered
+    // Transform type, such as the UI's RectTransform) in place of the plain one.
+    template <class X>
+    TypeBuilder& BuiltWith() {
+        static_assert(std::is_base_of_v<Transform, X>);
+        info_.transformType = Registry::Of<X>();
+        return *this;
     }
     // A member run after every registry write to a plain field registered by this builder.
     template <class C>

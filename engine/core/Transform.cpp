@@ -209,6 +209,7 @@ void Transform::SetParent(Transform* p, bool worldPositionStays) {
     GameObject& self = gameObject();
     if (p == parent()) return;
     if (p && p->IsChildOf(*this)) throw std::invalid_argument("SetParent would create a cycle: " + self.name);
+    Transform* oldParent = parent();
     Vec3 wp = position();
     Quat wr = rotation();
     Vec3 ws = lossyScale();
@@ -231,6 +232,7 @@ void Transform::SetParent(Transform* p, bool worldPositionStays) {
         setLocalScale(Vec3(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y,
                            ps.z != 0 ? ws.z / ps.z : ws.z));
     }
+    OnParentChanged(oldParent, worldPositionStays);
     bool nowActive = self.activeInHierarchy();
     if (wasActive != nowActive) {
         if (nowActive)

@@ -104,6 +104,11 @@ class Transform : public Component {
     // again); it must not change any transform. A derived transform that caches values of its own
     // from the world placement drops them here.
     virtual void OnPlacementChanged() {}
+    // Called at the end of SetParent, once the new parent is set and the world placement kept
+    // (worldPositionStays) or the local values kept (not). It may change this transform: a derived
+    // transform that places itself relative to its parent (the UI's RectTransform, which keeps its
+    // anchored position) adjusts its local values here. `oldParent` is nullptr for a root.
+    virtual void OnParentChanged(Transform* /*oldParent*/, bool /*worldPositionStays*/) {}
 
   private:
     friend class GameObject;

@@ -8,6 +8,10 @@
 #include "engine/services/Attribution.h"
 #include "engine/services/RemoteConfig.h"
 #include "engine/services/Settings.h"
+#include "engine/services/ads/AdNetwork.h"
+#include "engine/services/ads/AdRuntime.h"
+#include "engine/services/ads/Mediation.h"
+#include "engine/services/desktop/Desktop.h"
 #include "engine/time/FrameLoop.h"
 
 namespace engine::services {
@@ -33,6 +37,8 @@ void Services::SetDataDir(const std::string& dir) {
     HttpOptions http{s.http.timeoutMs, static_cast<size_t>(s.http.maxBodyBytes)};
     Analytics::journal().Open(dir, s.analytics, http);
     Attribution::journal().Open(dir, s.attribution, http);
+    ads::AdRuntime::Get().Open(dir);
+    desktop::Desktop::Open(dir);
 }
 
 const std::string& Services::dataDir() {
@@ -47,7 +53,19 @@ void Services::Reset() {
     RemoteConfig::Reset();
     Analytics::journal().Close();
     Attribution::journal().Close();
+    ads::Mediation::Reset();
+    ads::AdNetwork::Reset();
+    ads::AdRuntime::Get().Reset();
+    desktop::Desktop::Reset();
     M().dataDir.clear();
+}
+
+nlohmann::ordered_json Services::Dump() {
+    nlohmann::ordered_json j;
+    j["ads"] = ads::AdRuntime::Get().records();
+    nlohmann::ordered_json d = desktop::Desktop::Dump();
+    for (auto it = d.begin(); it != d.end(); ++it) j[it.key()] = it.value();
+    return j;
 }
 
 void Install() {
@@ -55,6 +73,7 @@ void Install() {
     FrameLoop::AddHook(Phase::ServiceResults, "services.uploads", [] {
         Analytics::journal().Update();
         Attribution::journal().Update();
+        desktop::Desktop::Update();
     });
     M().installed = true;
     if (!M().resetHook) {

@@ -4,6 +4,8 @@
 // journals with the settings in force at that moment.
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 namespace engine::services {
 
 class Services {
@@ -15,9 +17,13 @@ class Services {
     // Waits for outstanding service work, closes the journals and forgets every service state
     // and the data folder (installed by Install as a runtime reset hook).
     static void Reset();
+    // The services' part of the --dump: {"ads": this run's ad records, "notifications": the
+    // permissions, channels and schedule, "records": this run's desktop records}.
+    static nlohmann::ordered_json Dump();
 };
 
-// Frame hooks (upload scheduling in the service-results phase) and the reset hook. Repeated
+// Frame hooks (uploads, due notifications and review results in the service-results phase) and
+// the reset hook. Repeated
 // calls change nothing.
 void Install();
 // The module's registration entry (it has no component types): installs the hooks.

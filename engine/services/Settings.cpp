@@ -68,8 +68,11 @@ const std::vector<Field>& Fields() {
         AddJournal(f, "attribution", &Settings::attribution);
         f.push_back(
             {"ads", "sandboxFile", Kind::Text, [](Settings& s) -> void* { return &s.ads.sandboxFile; }});
+        f.push_back({"ads", "journal", Kind::Text, [](Settings& s) -> void* { return &s.ads.journal; }});
         f.push_back({"ads", "latencyMs", Kind::Int, [](Settings& s) -> void* { return &s.ads.latencyMs; }, 0,
                      60'000});
+        f.push_back({"ads", "pauseAppForFullScreen", Kind::Bool,
+                     [](Settings& s) -> void* { return &s.ads.pauseAppForFullScreen; }});
         f.push_back({"ads", "mediationSdkKey", Kind::Text,
                      [](Settings& s) -> void* { return &s.ads.mediationSdkKey; }});
         f.push_back({"ads", "mediationInterstitialUnit", Kind::Text,
@@ -84,8 +87,21 @@ const std::vector<Field>& Fields() {
                      [](Settings& s) -> void* { return &s.ads.networkAppOpenUnit; }});
         f.push_back({"notifications", "scheduleFile", Kind::Text,
                      [](Settings& s) -> void* { return &s.notifications.scheduleFile; }});
+        f.push_back({"notifications", "grantPermission", Kind::Bool,
+                     [](Settings& s) -> void* { return &s.notifications.grantPermission; }});
         f.push_back({"review", "latencyMs", Kind::Int,
                      [](Settings& s) -> void* { return &s.review.latencyMs; }, 0, 60'000});
+        f.push_back({"review", "requestFrames", Kind::Int,
+                     [](Settings& s) -> void* { return &s.review.requestFrames; }, 1, 100'000});
+        f.push_back({"review", "requestError", Kind::Int,
+                     [](Settings& s) -> void* { return &s.review.requestError; }, -1'000'000, 1'000'000});
+        f.push_back({"review", "token", Kind::Text, [](Settings& s) -> void* { return &s.review.token; }});
+        f.push_back({"review", "launchFrames", Kind::Int,
+                     [](Settings& s) -> void* { return &s.review.launchFrames; }, 1, 100'000});
+        f.push_back({"review", "launchError", Kind::Int,
+                     [](Settings& s) -> void* { return &s.review.launchError; }, -1'000'000, 1'000'000});
+        f.push_back(
+            {"desktop", "journal", Kind::Text, [](Settings& s) -> void* { return &s.desktop.journal; }});
         f.push_back({"packages", "game", Kind::Text, [](Settings& s) -> void* { return &s.packages.game; }});
         f.push_back({"packages", "moreGames", Kind::Text,
                      [](Settings& s) -> void* { return &s.packages.moreGames; }});

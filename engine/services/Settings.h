@@ -50,7 +50,10 @@ struct Settings {
 
     struct Ads {
         std::string sandboxFile = "ads_sandbox.json";
+        std::string journal = "ads.jsonl";
         int latencyMs = 0;
+        // A full-screen ad pauses the app while it shows and resumes it after, as on a phone.
+        bool pauseAppForFullScreen = true;
         // Account placeholders of the stated forms: an 86-character key, 16 lower-case hex digits
         // per mediation unit, and the ad network's 38-character unit form.
         std::string mediationSdkKey =
@@ -64,11 +67,25 @@ struct Settings {
 
     struct Notifications {
         std::string scheduleFile = "notifications.json";
+        // The player's answer to a permission request.
+        bool grantPermission = true;
     } notifications;
 
     struct Review {
         int latencyMs = 0;
+        // The review request and the launch each complete this many frames after the call, with
+        // this error code (0 is none); a successful request carries the token.
+        int requestFrames = 1;
+        int requestError = 0;
+        std::string token = "sandbox-review";
+        int launchFrames = 1;
+        int launchError = 0;
     } review;
+
+    // The journal of the desktop services: notification deliveries, review calls, opened addresses.
+    struct Desktop {
+        std::string journal = "desktop.jsonl";
+    } desktop;
 
     struct Packages {
         std::string game = "org.skyroll.game";

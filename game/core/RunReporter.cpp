@@ -12,7 +12,14 @@ using engine::Input;
 using engine::TouchPhase;
 
 void RunReporter::RegisterType() {
-    engine::Registry::Register<RunReporter>("RunReporter");
+    engine::Registry::Register<RunReporter>("RunReporter")
+        .Field("notes", &RunReporter::notes)
+        .Method("Note", &RunReporter::Note);
+}
+
+void RunReporter::Note(const std::string& what) {
+    notes.push_back("frame " + std::to_string(engine::Time::frameCount()) + ": " + what);
+    engine::log::Info("{:.3f}s note {}", engine::Time::realtimeSinceStartup(), what);
 }
 
 void RunReporter::Update() {

@@ -1,5 +1,9 @@
 #pragma once
-// Reports what the player did during a run: touches, keys and app events, one line each.
+// Reports what the player did during a run: touches, keys and app events, one line each, and the
+// notes that buttons bound to Note send it (kept for the dump, each with its frame).
+#include <string>
+#include <vector>
+
 #include "engine/core/Behaviour.h"
 
 namespace game {
@@ -12,6 +16,11 @@ class RunReporter : public engine::Behaviour {
     void OnApplicationPause(bool paused) override;
     void OnApplicationFocus(bool focused) override;
     void OnDestroy() override;
+
+    // Logs and keeps "frame N: what".
+    void Note(const std::string& what);
+
+    std::vector<std::string> notes;
 
   private:
     int touches_ = 0;

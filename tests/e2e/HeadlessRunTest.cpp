@@ -111,3 +111,24 @@ TEST_F(HeadlessRun, UnusableSettingsOrStoreStopTheRunWithAClearError) {
     EXPECT_NE(r.output.find("preferences.sqlite"), std::string::npos) << r.output;
     EXPECT_EQ(Slurp(dir_ / "store" / "preferences.sqlite"), "not a database at all");
 }
+
+TEST_F(HeadlessRun, ATapByNameClicksThatButtonOnlyAndAMissingNameWarns) {
+    // The scene's two buttons each send their name to the run reporter. The tap at 0.5 s presses
+    // on frame 40 and releases (clicks) on frame 41.
+    std::ofstream(dir_ / "taps.txt") << "0.5 tap Play\n0.8 tap Missing\n";
+    const std::string content = std::string(SKYROLL_SOURCE_DIR) + "/tests/e2e/content";
+    auto r = RunGame("--seconds 1.5 --content " + content + " --script " + (dir_ / "taps.txt").string() +
+                     " --data-dir " + dir_.string() + " --dump " + (dir_ / "d.json").string());
+    ASSERT_EQ(r.code, 0) << r.output;
+    EXPECT_NE(r.output.find("tap: no active object named Missing"), std::string::npos) << r.output;
+    auto doc = nlohmann::json::parse(Slurp(dir_ / "d.json"));
+    EXPECT_EQ(doc["clock"]["frame"], 120) << "the run went on to its end";
+    const auto& objects = doc["scenes"][0]["objects"];
+    ASSERT_EQ(objects[0]["name"], "Reporter");
+    EXPECT_EQ(objects[0]["components"][0]["fields"]["notes"], nlohmann::json::array({"frame 41: Play"}));
+    // The UI is in screen pixels: the Play button's centre on the 540 x 960 screen.
+    const auto& play = objects[1]["children"][0];
+    EXPECT_EQ(play["name"], "Play");
+    EXPECT_EQ(play["position"], nlohmann::json::parse("[145.0, 150.0, 0.0]"));
+    EXPECT_EQ(play["rect"]["anchoredPosition"], nlohmann::json::parse("[-250.0, 300.0]"));
+}
