@@ -154,6 +154,7 @@ int Run(const Options& o, const Game& game) {
         if (game.registerComponents) game.registerComponents();
         HeadlessDriver driver(std::move(script));
         driver.Install();
+        driver.UseLocalClock(o.localTime);
         if (o.scene)
             SceneManager::LoadScene(*o.scene);
         else if (game.start)

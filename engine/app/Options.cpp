@@ -7,6 +7,20 @@
 
 namespace engine::app {
 
+std::optional<device::Ticks> ParseLocalTime(const std::string& text) {
+    // Exactly "YYYY-MM-DDTHH:MM:SS": digits where the form has them, and nothing else.
+    static const std::string form = "0000-00-00T00:00:00";
+    if (text.size() != form.size()) return std::nullopt;
+    for (size_t i = 0; i < form.size(); ++i) {
+        const bool digit = text[i] >= '0' && text[i] <= '9';
+        if (form[i] == '0' ? !digit : text[i] != form[i]) return std::nullopt;
+    }
+    auto number = [&](size_t at, size_t length) { return std::stoi(text.substr(at, length)); };
+    device::CivilTime civil{
+        number(0, 4), number(5, 2), number(8, 2), number(11, 2), number(14, 2), number(17, 2), 0};
+    return device::TryToTicks(civil);
+}
+
 std::optional<Options> ParseOptions(int argc, char** argv, int& exitCode) {
     Options o;
     CLI::App cli{"Skyroll: roll the ball along floating courses."};
@@ -16,6 +30,7 @@ std::optional<Options> ParseOptions(int argc, char** argv, int& exitCode) {
     double seconds = -1;
     uint64_t seed = 0;
     int scene = -1;
+    std::string localTime;
     cli.add_flag("--headless", o.headless, "Run without a window on the simulated clock");
     cli.add_option("--frames", frames, "Stop after N frames")->check(CLI::NonNegativeNumber);
     cli.add_option("--seconds", seconds, "Stop after S seconds of game clock")->check(CLI::NonNegativeNumber);
@@ -30,6 +45,9 @@ std::optional<Options> ParseOptions(int argc, char** argv, int& exitCode) {
         ->check(CLI::IsMember({"trace", "debug", "info", "warn", "error", "off"}));
     cli.add_option("--content", o.contentDir, "Packaged content folder");
     cli.add_option("--scene", scene, "Start at scene N of the build list")->check(CLI::NonNegativeNumber);
+    cli.add_option("--local-time", localTime,
+                   "Headless runs: the device's local time at the start, YYYY-MM-DDTHH:MM:SS "
+                   "(default 2024-06-03T09:00:00)");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -40,6 +58,16 @@ std::optional<Options> ParseOptions(int argc, char** argv, int& exitCode) {
     if (seconds >= 0) o.seconds = seconds;
     if (seedOpt->count()) o.seed = seed;
     if (scene >= 0) o.scene = scene;
+    if (!localTime.empty()) {
+        std::optional<device::Ticks> ticks = ParseLocalTime(localTime);
+        if (!ticks) {
+            std::cerr << "--local-time: expected YYYY-MM-DDTHH:MM:SS, a valid date, got '" << localTime
+                      << "'\n";
+            exitCode = 2;
+            return std::nullopt;
+        }
+        o.localTime = *ticks;
+    }
     if (!screen.empty()) {
         auto x = screen.find('x');
         auto digits = [](const std::string& t) {
