@@ -27,7 +27,8 @@ class OffersTest : public MetaTest {
     void StartUp(int level, int coins = 0) {
         Progress(coins, level);
         balls_ = Make<game::DataBallManager>("DataBallManager");
-        balls_->baseBalls = {Ball(0), Ball(1, Currency::iap), Ball(2, Currency::iap), Ball(3, Currency::coin, 1000)};
+        balls_->baseBalls = {Ball(0), Ball(1, Currency::iap), Ball(2, Currency::iap),
+                             Ball(3, Currency::coin, 1000)};
         balls_->Init();
         auto worlds = Make<game::DataWorldmapManager>("DataWorldmapManager");
         game::BaseWorldmap w0, w1;
@@ -38,7 +39,8 @@ class OffersTest : public MetaTest {
         offers_ = Make<DataPackOfferAdsManager>("DataPackOfferAdsManager");
         offers_->Init();
     }
-    static std::string Pack(int current, Ticks end, Ticks next, bool bought, int id, const char* value = "0.0") {
+    static std::string Pack(int current, Ticks end, Ticks next, bool bought, int id,
+                            const char* value = "0.0") {
         return "{\"CurrentOffer\":" + std::to_string(current) + ",\"EndTimeOffer\":" + std::to_string(end) +
                ",\"NextTimeOffer\":" + std::to_string(next) + ",\"IsBought\":" + (bought ? "true" : "false") +
                ",\"IdProduct\":" + std::to_string(id) + ",\"CurrentValue\":" + value + "}";
@@ -71,7 +73,8 @@ TEST_F(OffersTest, APackOfferStartsFromLevelTenForAnHourAndTheNextNotBeforeFourH
 
     game::DataGameManager::Instance()->DataGameplay()->LevelCurrent = 10;
     offers_->CheckCreateNewPack();
-    EXPECT_EQ(Stored("data_offer_ads"), Pack(3, kStart + kTicksPerHour, kStart + 4 * kTicksPerHour, false, 1));
+    EXPECT_EQ(Stored("data_offer_ads"),
+              Pack(3, kStart + kTicksPerHour, kStart + 4 * kTicksPerHour, false, 1));
     EXPECT_TRUE(offers_->CheckPackIAPOffer());
     EXPECT_EQ(offers_->GetTime(), kTicksPerHour);
     EXPECT_EQ(offers_->CheckCurrentPackOffer(OfferAds::none), StructOfferAds(OfferAds::ball_iap_ads, 1));
@@ -104,12 +107,14 @@ TEST_F(OffersTest, AWonOfferLetsTheNextStartAtOnceForTheNextBallFromTheOldCount)
     Offer().CurrentValue = 9;
     balls_->UnlockBall(1);
     offers_->BoughtPackOffer();
-    EXPECT_EQ(Stored("data_offer_ads"), Pack(0, kStart + kTicksPerHour, kStart + 4 * kTicksPerHour, true, 1, "9.0"));
+    EXPECT_EQ(Stored("data_offer_ads"),
+              Pack(0, kStart + kTicksPerHour, kStart + 4 * kTicksPerHour, true, 1, "9.0"));
     EXPECT_FALSE(offers_->CheckPackIAPOffer());
 
     Advance(0.5);
     offers_->CheckCreateNewPack();
-    EXPECT_EQ(Stored("data_offer_ads"), Pack(3, Now() + kTicksPerHour, Now() + 4 * kTicksPerHour, false, 2, "9.0"));
+    EXPECT_EQ(Stored("data_offer_ads"),
+              Pack(3, Now() + kTicksPerHour, Now() + 4 * kTicksPerHour, false, 2, "9.0"));
 
     // With no locked iap ball left, nothing starts.
     balls_->UnlockBall(2);
@@ -131,17 +136,19 @@ TEST_F(OffersTest, TheHomeScreenOfferTakesTurnsBetweenThePackAndTheCoinOffers) {
         OfferAds shownLast;
         StructOfferAds shown;
     };
-    for (const Case& c : {Case{"after the pack offer, a coin offer", OfferAds::ball_iap_ads,
-                               StructOfferAds(OfferAds::ball_coin_ads, 3)},
-                          Case{"otherwise the pack offer", OfferAds::none, StructOfferAds(OfferAds::ball_iap_ads, 1)},
-                          Case{"also after a coin offer", OfferAds::ball_coin_ads,
-                               StructOfferAds(OfferAds::ball_iap_ads, 1)}}) {
+    for (const Case& c :
+         {Case{"after the pack offer, a coin offer", OfferAds::ball_iap_ads,
+               StructOfferAds(OfferAds::ball_coin_ads, 3)},
+          Case{"otherwise the pack offer", OfferAds::none, StructOfferAds(OfferAds::ball_iap_ads, 1)},
+          Case{"also after a coin offer", OfferAds::ball_coin_ads,
+               StructOfferAds(OfferAds::ball_iap_ads, 1)}}) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(offers_->CheckCurrentPackOffer(c.shownLast), c.shown);
     }
 
     balls_->UnlockBall(3);
-    EXPECT_EQ(offers_->CheckCurrentPackOffer(OfferAds::ball_iap_ads), StructOfferAds(OfferAds::world_coin_ads, 1));
+    EXPECT_EQ(offers_->CheckCurrentPackOffer(OfferAds::ball_iap_ads),
+              StructOfferAds(OfferAds::world_coin_ads, 1));
     Advance(1);  // the pack offer has ended
     EXPECT_EQ(offers_->CheckCurrentPackOffer(OfferAds::none), StructOfferAds(OfferAds::world_coin_ads, 1));
     game::DataGameManager::Instance()->AddCoin(-1);  // 899: more than a tenth short

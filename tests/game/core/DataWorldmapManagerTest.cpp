@@ -58,7 +58,8 @@ TEST_F(WorldCatalogueTest, FirstStartUpOwnsWorldZeroAndStoresEveryWorld) {
 TEST_F(WorldCatalogueTest, AStoredRecordKeepsItsOrderEntriesAndCountsAndGainsNewWorldsAtTheEnd) {
     // World 9 left the catalogue; world 2 has ads counted; world 6 is new.
     const std::string kept = Entry(2, false, "2.0") + "," + Entry(0, true) + "," + Entry(9, true) + "," +
-                             Entry(1, false) + "," + Entry(3, false) + "," + Entry(4, false) + "," + Entry(5, false);
+                             Entry(1, false) + "," + Entry(3, false) + "," + Entry(4, false) + "," +
+                             Entry(5, false);
     Store("data_worldmap", Record(3, kept, false, kStartDay, 2));
     auto worlds = StartUp(Worlds(7));
     EXPECT_EQ(Stored("data_worldmap"), Record(3, kept + "," + Entry(6, false), false, kStartDay, 2));
@@ -92,14 +93,13 @@ TEST_F(WorldCatalogueTest, TheNextSkyOfTheEnvironmentPortal) {
         int worlds, last, selected, next;
     };
     for (const Case c : {
-             Case{6, 2, 0, 3},  // the one after the last shown
-             Case{6, 2, 3, 4},  // passing over the selected world
-             Case{6, 4, 5, 0},  // passing over the selected last world: back to the front
-             Case{6, 5, 0, 1},  // past the end with world 0 selected
-             Case{6, 5, 3, 0},  // past the end otherwise
-             Case{6, 9, 2, 0},  // a last world past the catalogue counts as past the end
-             Case{2, 0, 1, 0},
-             Case{1, 0, 0, 0},  // a single world: that one
+             Case{6, 2, 0, 3},                    // the one after the last shown
+             Case{6, 2, 3, 4},                    // passing over the selected world
+             Case{6, 4, 5, 0},                    // passing over the selected last world: back to the front
+             Case{6, 5, 0, 1},                    // past the end with world 0 selected
+             Case{6, 5, 3, 0},                    // past the end otherwise
+             Case{6, 9, 2, 0},                    // a last world past the catalogue counts as past the end
+             Case{2, 0, 1, 0}, Case{1, 0, 0, 0},  // a single world: that one
          }) {
         SCOPED_TRACE(std::to_string(c.worlds) + " worlds, last " + std::to_string(c.last) + ", selected " +
                      std::to_string(c.selected));

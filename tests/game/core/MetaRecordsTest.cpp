@@ -51,11 +51,12 @@ struct Fresh {
 
 std::vector<Fresh> FreshRecords(engine::device::Ticks day) {
     const std::string d = std::to_string(day);
-    return {{"data_currency", "{\"SkipTicket\":0}"},
-            {"data_user", "{\"First_open\":" + d + ",\"Count_ss\":0,\"Day_active\":0,\"Count_show_try_mode\":0}"},
-            {"data_spin", "{\"LastDaySpin\":" + d + ",\"CountSpinDaily\":0,\"CountSpinTotal\":0}"},
-            {"data_process_reward", "{\"IndexProcess\":0,\"CountLevel\":0,\"IsCollected\":false}"},
-            {"data_freecoin", "{\"Count\":0,\"Index\":0,\"LastDate\":" + d + "}"}};
+    return {
+        {"data_currency", "{\"SkipTicket\":0}"},
+        {"data_user", "{\"First_open\":" + d + ",\"Count_ss\":0,\"Day_active\":0,\"Count_show_try_mode\":0}"},
+        {"data_spin", "{\"LastDaySpin\":" + d + ",\"CountSpinDaily\":0,\"CountSpinTotal\":0}"},
+        {"data_process_reward", "{\"IndexProcess\":0,\"CountLevel\":0,\"IsCollected\":false}"},
+        {"data_freecoin", "{\"Count\":0,\"Index\":0,\"LastDate\":" + d + "}"}};
 }
 
 TEST_F(MetaRecordsTest, FirstStartUpStoresEachRecordWithItsDefaults) {
@@ -64,8 +65,9 @@ TEST_F(MetaRecordsTest, FirstStartUpStoresEachRecordWithItsDefaults) {
 }
 
 TEST_F(MetaRecordsTest, UnreadableRecordsStartAgainFromTheirDefaultsSilently) {
-    for (const char* text : {"garbage", "null", "[]", "{\"SkipTicket\":1.5,\"Count\":\"x\",\"First_open\":true,"
-                                                      "\"LastDaySpin\":null,\"IndexProcess\":[]}"}) {
+    for (const char* text : {"garbage", "null", "[]",
+                             "{\"SkipTicket\":1.5,\"Count\":\"x\",\"First_open\":true,"
+                             "\"LastDaySpin\":null,\"IndexProcess\":[]}"}) {
         SCOPED_TRACE(text);
         Restart();
         log_.Clear();
@@ -89,7 +91,8 @@ TEST_F(MetaRecordsTest, TheDailySpinCountStartsAgainOnlyAtTheFirstStartUpOfALate
 
     RestartOn(ToTicks(2024, 3, 11, 0, 1));
     const std::string next = std::to_string(ToTicks(2024, 3, 11));
-    EXPECT_EQ(Stored("data_spin"), "{\"LastDaySpin\":" + next + ",\"CountSpinDaily\":0,\"CountSpinTotal\":3}");
+    EXPECT_EQ(Stored("data_spin"),
+              "{\"LastDaySpin\":" + next + ",\"CountSpinDaily\":0,\"CountSpinTotal\":3}");
     // A run that goes on past midnight keeps the day's count.
     spin_->SpinCall();
     SetLocal(ToTicks(2024, 3, 12, 9, 0));
@@ -103,13 +106,16 @@ TEST_F(MetaRecordsTest, TheWheelSettingsComeFromTheRemoteTextOrTheDefaults) {
         int countFree;
         bool isDonut;
     };
-    for (const Case& c : {Case{"{\"CountFree\":5}", 5, true}, Case{"{\"countfree\":2,\"ISDONUT\":false}", 2, false},
-                          Case{"", 3, true}, Case{"{broken", 3, true}, Case{"null", 3, true},
-                          Case{"{\"CountFree\":\"many\",\"IsDonut\":false}", 3, true}}) {
+    for (const Case& c :
+         {Case{"{\"CountFree\":5}", 5, true}, Case{"{\"countfree\":2,\"ISDONUT\":false}", 2, false},
+          Case{"", 3, true}, Case{"{broken", 3, true}, Case{"null", 3, true},
+          Case{"{\"CountFree\":\"many\",\"IsDonut\":false}", 3, true}}) {
         SCOPED_TRACE(c.text);
         Restart();
         auto remote = Make<game::RemoteConfigController>("RemoteConfigController");
-        engine::Registry::Of<game::RemoteConfigController>()->FindField("spin_config")->Set<std::string>(*remote, c.text);
+        engine::Registry::Of<game::RemoteConfigController>()
+            ->FindField("spin_config")
+            ->Set<std::string>(*remote, c.text);
         StartUp();
         EXPECT_EQ(spin_->SpinRemoteConfig().CountFree, c.countFree);
         EXPECT_EQ(spin_->SpinRemoteConfig().IsDonut, c.isDonut);
@@ -122,7 +128,8 @@ TEST_F(MetaRecordsTest, TheWheelSettingsComeFromTheRemoteTextOrTheDefaults) {
 
 TEST_F(MetaRecordsTest, TheFreeCoinLadderMovesOnRoundAfterRoundAndANewDayOnlyMovesItsDate) {
     StartUp();
-    engine::Registry::Of<game::FreeCoinDataManager>()->FindField("value")->Set(*freeCoin_, std::vector<int>{100, 200, 300});
+    engine::Registry::Of<game::FreeCoinDataManager>()->FindField("value")->Set(
+        *freeCoin_, std::vector<int>{100, 200, 300});
     const game::DataFreeCoin& r = *freeCoin_->GetDataFreeCoin();
     EXPECT_EQ(freeCoin_->GetCurrentCoin(), 100);
     freeCoin_->GetCoinEndAction();
@@ -140,7 +147,8 @@ TEST_F(MetaRecordsTest, TheFreeCoinLadderMovesOnRoundAfterRoundAndANewDayOnlyMov
     EXPECT_TRUE(log_.Contains("FreeCoinDataManager: no ladder step 3"));
 
     RestartOn(ToTicks(2024, 3, 12, 8, 0));
-    EXPECT_EQ(Stored("data_freecoin"), "{\"Count\":1,\"Index\":1,\"LastDate\":" + std::to_string(ToTicks(2024, 3, 12)) + "}");
+    EXPECT_EQ(Stored("data_freecoin"),
+              "{\"Count\":1,\"Index\":1,\"LastDate\":" + std::to_string(ToTicks(2024, 3, 12)) + "}");
 }
 
 TEST_F(MetaRecordsTest, DaysSinceTheFirstOpenCountCalendarDays) {
