@@ -10,6 +10,7 @@
 #include "engine/assets/ProjectSettings.h"
 #include "engine/assets/Resources.h"
 #include "engine/assets/SceneManager.h"
+#include "engine/audio/AudioMixer.h"
 #include "engine/core/Runtime.h"
 #include "engine/device/Culture.h"
 #include "engine/input/InputScript.h"
@@ -18,6 +19,7 @@
 #include "engine/log/Log.h"
 #include "engine/math/Random.h"
 #include "engine/physics/PhysicsSettings.h"
+#include "engine/render/RenderModule.h"
 #include "engine/services/Services.h"
 #include "engine/services/Settings.h"
 #include "engine/storage/Preferences.h"
@@ -142,6 +144,8 @@ int Run(const Options& o, const Game& game) {
         }
         return prefs;
     });
+    StateDump::AddSection("render", [] { return render::DumpSection(); });
+    StateDump::AddSection("audio", [] { return AudioMixer::DumpSection(); });
     StateDump::AddSection("services", [] { return services::Services::Dump(); });
 
     try {

@@ -1,6 +1,7 @@
 #include "engine/app/EngineModules.h"
 
 #include "engine/assets/AssetsModule.h"
+#include "engine/audio/AudioModule.h"
 #include "engine/physics/PhysicsModule.h"
 #include "engine/render/RenderModule.h"
 #include "engine/services/Services.h"
@@ -18,6 +19,7 @@ void RegisterEngineModules() {
     physics::RegisterComponents();
     render::RegisterComponents();
     ui::RegisterComponents();
+    audio::RegisterComponents();
     services::RegisterComponents();
 }
 

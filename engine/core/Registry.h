@@ -19,6 +19,10 @@
 // after any registry write to a plain field registered by that same builder, for groups of members
 // one call applies (a material's three numbers).
 //
+// `.ReadOnly("isPlaying", &T::isPlaying)` shows state that only the component itself changes
+// (a source's play flag, a particle count): the dump reads it, and a write (a template, a tween)
+// throws std::logic_error naming the field.
+//
 // Every Behaviour has the property "enabled" (on setEnabled); a behaviour type's base defaults to
 // the registered "Behaviour" type, so its fields list starts with it.
 #include <cstddef>
@@ -26,6 +30,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <type_traits>
 #include <typeindex>
@@ -117,6 +122,7 @@ struct FieldInfo {
     FieldType type;
     std::type_index valueType = typeid(void);  // the C++ type of the value (the member's, the getter's)
     bool property = false;                     // a getter/setter pair rather than a member
+    bool readOnly = false;                     // a getter alone: every write throws
 
     // Calls `use` with the current value: the member itself, or what the getter returned.
     void Read(const Component& c, const std::function<void(const void*)>& use) const { read(c, use); }
@@ -424,6 +430,23 @@ class TypeBuilder {
     TypeBuilder& Property(const std::string& name, G (CG::*getter)() const, void (CS::*setter)(S)) {
         using M = std::remove_cvref_t<G>;
         return AddProperty<M>(name, FieldTraits<M>::Describe(), getter, setter);
+    }
+    // A reflected value with a getter only (returning M or const M&): read by the dump, never
+    // written; a write throws std::logic_error.
+    template <class CG, class G>
+    TypeBuilder& ReadOnly(const std::string& name, G (CG::*getter)() const) {
+        using M = std::remove_cvref_t<G>;
+        static_assert(std::is_base_of_v<CG, T>);
+        FieldInfo fi{name, FieldTraits<M>::Describe(), std::type_index(typeid(M)), true};
+        fi.readOnly = true;
+        fi.read = [getter](const Component& c, const std::function<void(const void*)>& use) {
+            const M& value = (static_cast<const T&>(c).*getter)();
+            use(&value);
+        };
+        fi.write = [name](Component&, const std::function<bool(void*)>&) -> bool {
+            throw std::logic_error("'" + name + "' is read-only");
+        };
+        return Put(std::move(fi));
     }
     // A string (or list of strings) naming an asset of `kind`: `.Asset("sprite", &T::sprite, "Sprite")`.
     template <class C, class M>

@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Registry.h"
 #include "engine/input/Screen.h"
 #include "engine/math/Scalar.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/Skybox.h"
 
 namespace engine {
 
@@ -33,7 +36,7 @@ float SafeDepth(float z) {
 }  // namespace
 
 void Camera::RegisterType() {
-    // Plain state: the renderer reads it each frame.
+    // Plain state (the renderer reads it each frame) and the target texture by name.
     Registry::Register<Camera>("Camera")
         .Field("fieldOfView", &Camera::fieldOfView)
         .Field("nearClipPlane", &Camera::nearClipPlane)
@@ -43,8 +46,26 @@ void Camera::RegisterType() {
         .Field("depth", &Camera::depth)
         .Field("cullingMask", &Camera::cullingMask)
         .Field("rect", &Camera::rect)
-        .Asset("targetTexture", &Camera::targetTexture, "RenderTexture")
-        .Asset("sky", &Camera::sky, "Material");
+        .Asset("targetTexture", &Camera::targetTextureName, &Camera::setTargetTextureName, "RenderTexture");
+}
+
+std::string Camera::targetTextureName() const {
+    return targetTexture_ ? targetTexture_->name() : std::string();
+}
+
+void Camera::setTargetTextureName(const std::string& name) {
+    if (name.empty()) {
+        targetTexture_.reset();
+        return;
+    }
+    auto t = RenderTexture::Find(name);
+    if (!t) throw std::logic_error("no render texture '" + name + "' (render textures are made in code)");
+    targetTexture_ = std::move(t);
+}
+
+std::shared_ptr<const Material> Camera::sky() const {
+    if (auto own = GetComponent<Skybox>(); own && own->enabled() && own->material()) return own->material();
+    return RenderSettings::skybox();
 }
 
 Camera::Camera() = default;

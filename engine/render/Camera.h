@@ -4,6 +4,7 @@
 // orthographic. Screen points are pixels with the origin at the bottom left and y up; viewport
 // points run 0..1 over the camera's rect; the z of either is the distance along the forward axis.
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,7 +12,9 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Types.h"
+#include "engine/render/Material.h"
 #include "engine/render/Ray.h"
+#include "engine/render/RenderTexture.h"
 
 namespace engine {
 
@@ -30,8 +33,16 @@ class Camera final : public Behaviour {
     float depth = 0.0f;                       // drawing order: lower first
     int cullingMask = -1;                     // layers it draws, a bit each; -1 is all
     math::Vec4 rect{0.0f, 0.0f, 1.0f, 1.0f};  // viewport on the screen: x, y, width, height in 0..1
-    std::string targetTexture;                // render texture asset; empty draws to the screen
-    std::string sky;                          // its own sky material; empty uses the scene's sky
+
+    // Where it draws: a render texture, or the screen when null.
+    const std::shared_ptr<RenderTexture>& targetTexture() const { return targetTexture_; }
+    void setTargetTexture(std::shared_ptr<RenderTexture> texture) { targetTexture_ = std::move(texture); }
+    // The texture's name, for the registry; naming a live render texture takes it ("" draws to
+    // the screen), any other name throws std::logic_error (render textures are made in code).
+    std::string targetTextureName() const;
+    void setTargetTextureName(const std::string& name);
+    // The sky it draws: its own enabled Skybox's material, else the scene's (RenderSettings).
+    std::shared_ptr<const Material> sky() const;
 
     // Width over height of its pixel rect, unless set.
     float aspect() const;
@@ -62,6 +73,7 @@ class Camera final : public Behaviour {
     // The camera-space point of a viewport point at distance z along the forward axis.
     math::Vec3 ViewportToCamera(const math::Vec3& viewportPoint) const;
     std::optional<float> aspect_;
+    std::shared_ptr<RenderTexture> targetTexture_;
 };
 
 }  // namespace engine

@@ -150,7 +150,7 @@ TEST_F(CameraTest, CameraIsRegisteredWithItsFields) {
     ASSERT_NE(info, nullptr);
     EXPECT_TRUE(info->factory);
     for (const char* f : {"fieldOfView", "nearClipPlane", "farClipPlane", "orthographic", "orthographicSize",
-                          "depth", "cullingMask", "rect", "targetTexture", "sky"})
+                          "depth", "cullingMask", "rect", "targetTexture"})
         EXPECT_NE(info->FindField(f), nullptr) << f;
-    EXPECT_EQ(info->FindField("sky")->type.kind, FieldKind::AssetName);
+    EXPECT_EQ(info->FindField("targetTexture")->type.kind, FieldKind::AssetName);
 }
