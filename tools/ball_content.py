@@ -10,6 +10,7 @@ colours. From it the tool writes
     content/Ball/<folder>/Body_5.json      the three parts that dress the rolling ball:
     content/Ball/<folder>/Core_5.json        a shell, a smaller core inside it and a tire band
     content/Ball/<folder>/Tire_5.json        around the rolling axis
+    content/Materials/Ball/<folder>/{Shell,Core,Tire}.mat.json   the three colours
 
 Every ball is built of coloured primitives only. The output depends on the table alone.
 
@@ -54,26 +55,38 @@ def avatar(folder):
     return "BallAvatar" + folder
 
 
-def part(spec, colours, layer=None):
-    name, primitive, scale, rotation, slot = spec
-    node = {"name": name, "// shape": primitive + " " + colours[slot],
-            "transform": {"scale": scale, "rotation": rotation}}
+def material_path(folder, spec):
+    return "Materials/Ball/" + folder + "/" + spec[0]
+
+
+def part(spec, folder, layer=None):
+    name, primitive, scale, rotation, _slot = spec
+    node = {"name": name}
     if layer:
         node["layer"] = layer
+    node["transform"] = {"scale": scale, "rotation": rotation}
+    node["components"] = [
+        {"type": "MeshFilter", "fields": {"mesh": primitive}},
+        {"type": "MeshRenderer", "fields": {"materials": [material_path(folder, spec)]}},
+    ]
     return node
 
 
-def part_template(root, spec, colours):
+def part_template(root, spec, folder):
     """A part: its root at the anchor's origin, the shape on a child."""
-    return {"name": root, "children": [part(spec, colours)]}
+    return {"name": root, "children": [part(spec, folder)]}
 
 
-def whole_ball(root, colours, layer=None):
+def whole_ball(root, folder, layer=None):
     node = {"name": root}
     if layer:
         node["layer"] = layer
-    node["children"] = [part(s, colours, layer) for s in (SHELL, CORE, TIRE)]
+    node["children"] = [part(s, folder, layer) for s in (SHELL, CORE, TIRE)]
     return node
+
+
+def material(colour):
+    return {"colors": {"_Color": colour}}
 
 
 def catalogue():
@@ -114,11 +127,14 @@ def outputs():
     for _id, _kind, _price, folder, _name, _klass, shell, core, tire in BALLS:
         colours = (shell, core, tire)
         base = CONTENT / "Ball" / folder
-        files[base / "Ball.json"] = render(whole_ball("Ball", colours))
-        files[base / "Ball-UI.json"] = render(whole_ball("Ball-UI", colours, "UI3D"))
-        files[base / "Body_5.json"] = render(part_template("Body_5", SHELL, colours))
-        files[base / "Core_5.json"] = render(part_template("Core_5", CORE, colours))
-        files[base / "Tire_5.json"] = render(part_template("Tire_5", TIRE, colours))
+        files[base / "Ball.json"] = render(whole_ball("Ball", folder))
+        files[base / "Ball-UI.json"] = render(whole_ball("Ball-UI", folder, "UI3D"))
+        files[base / "Body_5.json"] = render(part_template("Body_5", SHELL, folder))
+        files[base / "Core_5.json"] = render(part_template("Core_5", CORE, folder))
+        files[base / "Tire_5.json"] = render(part_template("Tire_5", TIRE, folder))
+        for spec in (SHELL, CORE, TIRE):
+            path = CONTENT / (material_path(folder, spec) + ".mat.json")
+            files[path] = render(material(colours[spec[4]]))
     return files
 
 

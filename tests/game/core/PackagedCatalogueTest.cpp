@@ -6,6 +6,8 @@
 
 #include "engine/assets/Instantiate.h"
 #include "engine/assets/Resources.h"
+#include "engine/render/Material.h"
+#include "engine/render/Renderer.h"
 #include "game/core/DataBallManager.h"
 #include "game/core/DataProcessRewardMananger.h"
 #include "game/core/DataWorldmapManager.h"
@@ -46,6 +48,9 @@ TEST_F(PackagedCatalogueTest, EveryBallHasItsFiveTemplatesAndBallZeroComesFirst)
             auto made = engine::Instantiate(engine::Resources::Load(path));
             ASSERT_TRUE(made) << path;
             EXPECT_EQ(made->name, part);
+            auto renderers = made->GetComponentsInChildren<engine::MeshRenderer>();
+            EXPECT_EQ(renderers.size(), std::string(part).rfind("Ball", 0) == 0 ? 3u : 1u);
+            for (const auto& r : renderers) EXPECT_TRUE(r->sharedMaterial()) << "a coloured primitive";
         }
         const bool priced = b.currency == Currency::coin || b.currency == Currency::ads;
         EXPECT_TRUE(!priced || b.id == 0 || b.value > 0) << "a price to pay";
@@ -57,18 +62,22 @@ TEST_F(PackagedCatalogueTest, EveryBallHasItsFiveTemplatesAndBallZeroComesFirst)
 TEST_F(PackagedCatalogueTest, WorldsAndMiniMapSkiesAreNumberedByTheirPositions) {
     const auto& manager = Manager<game::DataWorldmapManager>();
     ASSERT_GE(manager.baseWorldmaps.size(), 6u);
+    auto isSky = [](const std::string& path) {
+        auto sky = engine::Resources::Load<engine::Material>(path);
+        return sky && sky->shader() == engine::Material::kSkyShader;
+    };
     std::set<Currency> kinds;
     for (size_t i = 0; i < manager.baseWorldmaps.size(); ++i) {
         const game::BaseWorldmap& w = manager.baseWorldmaps[i];
         EXPECT_EQ(w.id, static_cast<int>(i));
-        EXPECT_FALSE(w.materialSkyBox.empty());
+        EXPECT_TRUE(isSky(w.materialSkyBox)) << w.materialSkyBox;
         kinds.insert(w.currency);
     }
     EXPECT_TRUE(kinds.count(Currency::coin) && kinds.count(Currency::ads));
     ASSERT_FALSE(manager.miniWorlmaps.empty());
     for (size_t i = 0; i < manager.miniWorlmaps.size(); ++i) {
         EXPECT_EQ(manager.miniWorlmaps[i].id, static_cast<int>(i));
-        EXPECT_FALSE(manager.miniWorlmaps[i].materialSkybox.empty());
+        EXPECT_TRUE(isSky(manager.miniWorlmaps[i].materialSkybox)) << manager.miniWorlmaps[i].materialSkybox;
     }
 }
 
