@@ -27,8 +27,7 @@ release: deps
 	@cmake --build --preset release -j $(JOBS)
 
 bench: release
-	@./build/release/bench/course_bench/course_bench --steps=10000
-	@./build/release/bench/course_bench_raw/course_bench_raw --steps=10000
+	@./scripts/course-bench.sh build/release 10000 5
 
 format:
 	@find engine game frontend tests bench tools -name '*.h' -o -name '*.cpp' 2>/dev/null | xargs -r clang-format -i

@@ -1,9 +1,12 @@
 // The course benchmark world in raw Bullet: the baseline that course_bench is measured against.
 // Bullet is set up as the engine sets it up (materials averaged, resting slop, thin box margins,
 // drag as damping, sleep thresholds, the spin cap of 7), so both simulate the same world and the
-// difference in time is the engine's layer.
+// difference in time is the engine's layer. Bullet knows no hierarchy, so the nested variant is the
+// flat world here; the toggle variant takes one pickup out of the world and puts it back, one change
+// every step.
 //
-//   course_bench_raw [--steps=N]   ->   steps=N wall_us=W us_per_step=X ball_z=Z
+//   course_bench_raw [--steps=N] [--variant flat|nested|toggle]   ->   steps=N wall_us=W us_per_step=X
+//   ball_z=Z
 #include <btBulletDynamicsCommon.h>
 
 #include "bench/common/BenchLine.h"
@@ -47,6 +50,8 @@ struct Course {
     std::vector<btRigidBody*> movers;
     std::vector<btRigidBody*> dynamic;
     btRigidBody* ball = nullptr;
+    btCollisionObject* toggled = nullptr;  // the toggle variant's pickup
+    bool toggledIn = true;
 
     btCollisionShape* Box(const btVector3& half) {
         auto box = std::make_unique<btBoxShape>(half);
@@ -58,7 +63,7 @@ struct Course {
         shapes.push_back(std::make_unique<btSphereShape>(r));
         return shapes.back().get();
     }
-    void Static(btCollisionShape* shape, const btVector3& pos, bool trigger) {
+    btCollisionObject* Static(btCollisionShape* shape, const btVector3& pos, bool trigger, bool join = true) {
         auto o = std::make_unique<btCollisionObject>();
         o->setCollisionShape(shape);
         o->setWorldTransform(btTransform(btQuaternion::getIdentity(), pos));
@@ -67,9 +72,13 @@ struct Course {
         o->setFriction(0.6f);
         o->setRestitution(0.0f);
         o->forceActivationState(ISLAND_SLEEPING);
-        world.addCollisionObject(o.get(), btBroadphaseProxy::StaticFilter,
-                                 btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+        if (join) AddStatic(o.get());
         statics.push_back(std::move(o));
+        return statics.back().get();
+    }
+    void AddStatic(btCollisionObject* o) {
+        world.addCollisionObject(o, btBroadphaseProxy::StaticFilter,
+                                 btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
     }
     btRigidBody* Body(btCollisionShape* shape, const btVector3& pos, float mass, bool kinematic) {
         btVector3 inertia(0, 0, 0);
@@ -92,7 +101,7 @@ struct Course {
         return bodies.back().get();
     }
 
-    Course() {
+    explicit Course(bench::Variant variant) {
         gCalculateCombinedFrictionCallback = &Average;
         gCalculateCombinedRestitutionCallback = &AverageRestitution;
         world.setGravity(btVector3(0, -9.81f, 0));
@@ -102,7 +111,16 @@ struct Course {
         // In the order the engine hands them to Bullet: static colliders, triggers, then bodies.
         for (int i = 0; i < 200; ++i)
             Static(Box({2, 0.25f, 2}), btVector3((i % 5) * 0.5f, -0.05f * i, 4.0f * i), false);
-        for (int i = 0; i < 30; ++i) Static(Sphere(0.4f), btVector3(0, 0.8f, 25.0f * i + 3), true);
+        for (int i = 0; i < 30; ++i) {
+            // The engine's toggled pickup is switched off before its first step, so it first enters
+            // Bullet at step 2, behind the bodies.
+            bool toggles = variant == bench::Variant::Toggle && i == bench::kToggledPickup;
+            btCollisionObject* o = Static(Sphere(0.4f), btVector3(0, 0.8f, 25.0f * i + 3), true, !toggles);
+            if (toggles) {
+                toggled = o;
+                toggledIn = false;
+            }
+        }
         for (int i = 0; i < 40; ++i)
             movers.push_back(Body(Box({1.5f, 0.25f, 1.5f}),
                                   btVector3(6.0f + 3.0f * std::sin(static_cast<float>(i)), 0, 20.0f * i), 0,
@@ -125,10 +143,17 @@ struct Course {
     ~Course() {
         for (auto& j : joints) world.removeConstraint(j.get());
         for (auto& b : bodies) world.removeRigidBody(b.get());
-        for (auto& o : statics) world.removeCollisionObject(o.get());
+        for (auto& o : statics)
+            if (o.get() != toggled || toggledIn) world.removeCollisionObject(o.get());
     }
 
     void Step(long s) {
+        if (toggled) {  // off before odd steps, on before even ones
+            bool on = s % 2 == 0;
+            if (toggledIn && !on) world.removeCollisionObject(toggled);
+            if (!toggledIn && on) AddStatic(toggled);
+            toggledIn = on;
+        }
         // t as the engine's fixed clock gives it: whole nanoseconds read as float seconds.
         float t = static_cast<float>(static_cast<double>(s * 20'000'000LL) / 1e9);
         for (size_t i = 0; i < movers.size(); ++i) {
@@ -151,14 +176,13 @@ struct Course {
 
 int main(int argc, char** argv) {
     long steps = 10000;
-    if (!bench::ParseSteps(argc, argv, steps)) return 2;
-    auto course = std::make_unique<Course>();
+    bench::Variant variant = bench::Variant::Flat;
+    if (!bench::ParseArgs(argc, argv, steps, variant)) return 2;
+    auto course = std::make_unique<Course>(variant);
     auto start = std::chrono::steady_clock::now();
     for (long s = 1; s <= steps; ++s) course->Step(s);
     auto end = std::chrono::steady_clock::now();
     long long wall = std::chrono::duration_cast<std::chrono::microseconds>(end - start).count();
-    std::printf("steps=%ld wall_us=%lld us_per_step=%.3f ball_z=%.4f\n", steps, wall,
-                static_cast<double>(wall) / static_cast<double>(steps),
-                course->ball->getWorldTransform().getOrigin().z());
+    bench::PrintLine(steps, wall, course->ball->getWorldTransform().getOrigin().z());
     return 0;
 }

@@ -76,6 +76,17 @@ void Application::SetRun(const std::string& dataPath, bool headless) {
 
 namespace app {
 
+namespace {
+// A problem that stops the run, printed once: through the log (standard error and the log file)
+// when the log lets errors through, else straight to standard error.
+void Fatal(const std::string& message) {
+    if (log::Logger().should_log(spdlog::level::err))
+        log::Error("skyroll: {}", message);
+    else
+        std::cerr << "skyroll: " << message << "\n";
+}
+}  // namespace
+
 int Main(int argc, char** argv, const Game& game) {
     int code = 0;
     auto options = ParseOptions(argc, argv, code);
@@ -119,8 +130,7 @@ int Run(const Options& o, const Game& game) {
     try {
         services::Settings::SetCurrent(services::Settings::LoadForRun(dataDir, o.settingsFile));
     } catch (const std::exception& e) {
-        log::Error("skyroll: {}", e.what());
-        std::cerr << "skyroll: " << e.what() << "\n";
+        Fatal(e.what());
         return 1;
     }
     device::Culture::SetCurrent(device::Culture::FromName(services::Settings::Current().culture));
@@ -130,8 +140,7 @@ int Run(const Options& o, const Game& game) {
     try {
         Preferences::Open((std::filesystem::path(dataDir) / "preferences.sqlite").string());
     } catch (const StorageError& e) {
-        log::Error("skyroll: {}", e.what());
-        std::cerr << "skyroll: " << e.what() << "\n";
+        Fatal(e.what());
         return 1;
     }
     StateDump::AddSection("preferences", [] {
@@ -172,8 +181,7 @@ int Run(const Options& o, const Game& game) {
         Runtime::Get().Reset();
         Preferences::Close();
     } catch (const std::exception& e) {
-        log::Error("skyroll: {}", e.what());
-        std::cerr << "skyroll: " << e.what() << "\n";
+        Fatal(e.what());
         return 1;
     }
     log::Logger().flush();

@@ -79,40 +79,26 @@ void HeadlessDriver::DispatchAppEvents() {
 
 void HeadlessDriver::Run(std::optional<int64_t> maxFrames, std::optional<double> maxSeconds) {
     const Nanos frameNs = kNanosPerSecond / Time::targetFrameRate();
-    std::optional<Nanos> endUnscaled;
+    std::optional<Nanos> endUnscaled, endReal;
     if (maxSeconds) endUnscaled = SecondsToNanos(*maxSeconds);
-    if (!maxFrames && !maxSeconds) {
-        Nanos last = 0;
-        if (script_) {
-            // The last event's time: walk a copy to the end.
-            ScriptedInput probe = *script_;
-            while (auto t = probe.NextEventTimeNs()) {
-                last = *t;
-                struct Null : ScriptSink {
-                    void OnScriptPause() override {}
-                    void OnScriptResume() override {}
-                    void OnScriptFocus(bool) override {}
-                    void OnScriptQuit() override {}
-                } null;
-                probe.Pump(*t, null);
-            }
-        }
-        endUnscaled = last + kNanosPerSecond;
-    }
+    // Without limits: one second after the last event, on the clock the script is played on.
+    if (!maxFrames && !maxSeconds) endReal = (script_ ? script_->LastEventTimeNs() : 0) + kNanosPerSecond;
     int64_t frames = 0;
     while (!quit_ && !Application::quitRequested()) {
         if (maxFrames && frames >= *maxFrames) break;
         if (endUnscaled && frames > 0 && Time::unscaledTimeNs() >= *endUnscaled) break;
+        if (endReal && frames > 0 && Time::realtimeNs() >= *endReal) break;
         clock_.Frame();
         ++frames;
         if (paused_) {
-            // No frame runs while paused: real time jumps to the next scripted event (the resume).
-            auto next = script_ ? script_->NextEventTimeNs() : std::nullopt;
-            if (!next) {
+            // No frame runs while paused: real time jumps to the resume, whose frame also brings
+            // the focus changes scripted during the pause, in script order.
+            auto resume = script_ ? script_->NextResumeTimeNs() : std::nullopt;
+            if (!resume) {
                 log::Info("The run ends paused.");
                 break;
             }
-            clock_.SkipRealTo(*next - frameNs);
+            clock_.SkipRealTo(*resume - frameNs);
         }
     }
 }

@@ -51,7 +51,7 @@ Json StateDump::ObjectTree(const GameObject& g) {
     Json j;
     j["name"] = g.name;
     j["tag"] = g.tag;
-    j["layer"] = g.layer;
+    j["layer"] = static_cast<int>(g.layer);
     j["activeSelf"] = g.activeSelf();
     j["activeInHierarchy"] = g.activeInHierarchy();
     const Transform& t = g.transform();

@@ -10,6 +10,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/log/Log.h"
+#include "engine/time/FrameLoop.h"
 
 namespace engine {
 
@@ -18,6 +19,7 @@ namespace {
 struct State {
     std::vector<std::shared_ptr<SceneLoadOperation>> reading;     // wait for the next service-results phase
     std::vector<std::shared_ptr<SceneLoadOperation>> activating;  // read; wait for activation
+    std::vector<std::shared_ptr<SceneLoadOperation>> immediate;   // LoadScene inside a frame
     nlohmann::ordered_json settings;
 };
 
@@ -31,16 +33,16 @@ std::string LastPart(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// Reads and expands a scene file; throws TemplateError when it is missing or bad.
+// Reads and expands a scene file; throws TemplateError when it is missing or not JSON. The
+// plan's own issues stay in it: the builder reports them with the field and reference issues it
+// finds, in one TemplateError.
 TemplatePlan ReadScene(int index) {
     std::string path = SceneManager::ScenePath(index);
     if (!Resources::Exists(path))
         throw TemplateError(Resources::Root() + "/" + path + ".json", "",
                             "no scene file for build index " + std::to_string(index));
     TemplateHandle t = Resources::Load(path);  // a malformed file throws its own TemplateError
-    TemplatePlan plan = TemplatePlan::ForScene(t);
-    if (!plan.issues.empty()) throw TemplateError(plan.issues);
-    return plan;
+    return TemplatePlan::ForScene(t);
 }
 
 }  // namespace
@@ -63,6 +65,11 @@ void SceneManager::LoadScene(int index) {
     if (ScenePath(index).empty())
         throw std::out_of_range("LoadScene: no scene at build index " + std::to_string(index) + " (" +
                                 std::to_string(sceneCountInBuildSettings()) + " in the build list)");
+    if (FrameLoop::InFrame()) {
+        // Replacing the scene now would free the caller while it runs.
+        S().immediate.push_back(std::make_shared<SceneLoadOperation>(index));
+        return;
+    }
     TemplatePlan plan = ReadScene(index);
     Activate(index, plan);
 }
@@ -111,6 +118,21 @@ void SceneManager::ActivatePending() {
         op->plan_.reset();
         op->Complete();
     }
+    // LoadScene calls of this frame, read and activated now, in call order; one made while a
+    // scene wakes here goes next.
+    auto& now = S().immediate;
+    while (!now.empty()) {
+        auto op = now.front();
+        now.erase(now.begin());
+        try {
+            TemplatePlan plan = ReadScene(op->buildIndex_);
+            Activate(op->buildIndex_, plan);
+        } catch (const std::exception& e) {
+            op->error_ = e.what();
+            log::Error("LoadScene: {}", op->error_);
+        }
+        op->Complete();
+    }
 }
 
 void SceneManager::Activate(int index, const TemplatePlan& plan) {
@@ -140,6 +162,7 @@ void SceneManager::Activate(int index, const TemplatePlan& plan) {
 void SceneManager::Clear() {
     S().reading.clear();
     S().activating.clear();
+    S().immediate.clear();
     S().settings = nullptr;
 }
 

@@ -21,9 +21,11 @@ class SceneManager {
     // The build list's path at `index` ("" when out of range).
     static std::string ScenePath(int index);
 
-    // Replaces the current scene at once: for start-up (and --scene N), outside engine callbacks
-    // (game code uses LoadSceneAsync). An index outside the build list throws std::out_of_range;
-    // a missing or bad scene throws TemplateError and keeps the current scene.
+    // Outside a frame (start-up, --scene N) replaces the current scene at once: a missing or bad
+    // scene throws TemplateError and keeps the current scene. Inside a frame (from any callback)
+    // the load is queued to this frame's scene-activation phase, as an asynchronous load that
+    // activates at once, so the caller finishes on a live object; a bad scene is then logged and
+    // changes nothing. Either way an index outside the build list throws std::out_of_range.
     static void LoadScene(int index);
     // See SceneLoadOperation for the timing.
     static std::shared_ptr<SceneLoadOperation> LoadSceneAsync(int index);

@@ -32,6 +32,8 @@ class ActionOf {
     }
 
     bool valid() const { return fn_ && (!bound_ || (owner_ && owner_->alive)); }
+    // The owner it is bound to, while its memory is there (nullptr when unbound).
+    Object* owner() const { return bound_ && owner_ ? owner_->object : nullptr; }
     explicit operator bool() const { return valid(); }
 
     // Calls the action if its owner lives; returns whether it ran.

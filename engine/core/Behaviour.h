@@ -73,7 +73,8 @@ class Behaviour : public Component {
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;
-    bool enableCalled_ = false;  // OnEnable ran and OnDisable has not since
+    bool enableCalled_ = false;   // OnEnable ran and OnDisable has not since
+    bool destroyCalled_ = false;  // OnDestroy ran (a child or component queued before its parent)
 };
 
 }  // namespace engine

@@ -16,6 +16,12 @@
 
 namespace engine {
 
+namespace detail {
+// Runs one handler through the runtime's guard: a handler that throws is logged with its
+// receiver and counted as a failure, and the fire goes on.
+void GuardEventHandler(const Object* receiver, const std::function<void()>& fn);
+}  // namespace detail
+
 template <class... Args>
 class Event {
   public:
@@ -42,13 +48,14 @@ class Event {
         handlers_.push_back(std::move(h));
     }
 
-    // Calls every handler present when the fire began, skipping dead receivers.
+    // Calls every handler present when the fire began, skipping dead receivers; one that
+    // throws is logged and counted as a failure, and the others still run.
     void Fire(Args... args) const {
         if (handlers_.empty()) return;
         std::vector<Handler> snapshot = handlers_;
         for (const Handler& h : snapshot) {
             if (h.owner && !h.owner->alive) continue;
-            h.fn(args...);
+            detail::GuardEventHandler(h.owner ? h.owner->object : nullptr, [&] { h.fn(args...); });
         }
     }
     void operator()(Args... args) const { Fire(args...); }

@@ -26,6 +26,7 @@ Ref<GameObject> GameObject::Make(const std::string& name, Transform* parent, boo
     g.deferred_ = deferred || (parent && parent->gameObject().deferred_);
     if (parent) {
         g.parent_ = &parent->gameObject();
+        g.transform_->Attach(parent);
         parent->gameObject().children_.push_back(std::move(obj));
         // A new transform under a parent is one that moved there keeping its local values.
         g.transform_->OnParentChanged(nullptr, false);

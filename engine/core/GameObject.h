@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/LayerField.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 
@@ -35,7 +36,7 @@ class GameObject final : public Object {
 
     std::string name;
     std::string tag = "Untagged";
-    int layer = 0;
+    LayerField layer;
 
     Transform& transform() { return *transform_; }
     const Transform& transform() const { return *transform_; }

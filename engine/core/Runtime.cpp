@@ -16,6 +16,10 @@ std::vector<std::function<void()>>& ResetHooks() {
     static std::vector<std::function<void()>> hooks;
     return hooks;
 }
+std::vector<std::function<bool(const Component&)>>& MemoryHolds() {
+    static std::vector<std::function<bool(const Component&)>> holds;
+    return holds;
+}
 }  // namespace
 
 Runtime& Runtime::Get() {
@@ -41,19 +45,31 @@ void Runtime::UnloadScene(Scene& s) {
     auto it = std::find_if(scenes_.begin(), scenes_.end(), [&](auto& p) { return p.get() == &s; });
     if (active_ == &s) active_ = nullptr;
     if (it != scenes_.end()) scenes_.erase(it);
+    FreeUnheld(false);  // what the scene's own systems held went with them
 }
 
 void Runtime::Guard(const Object& who, const char* callback, const std::function<void()>& fn) {
+    Guard(&who, callback, fn);
+}
+
+void Runtime::Guard(const Object* who, const char* callback, const std::function<void()>& fn) {
+    auto where = [&] { return who ? who->DebugName() + " " + callback : std::string(callback); };
     try {
         fn();
     } catch (const MissingReference& e) {
         ++g_failures;
-        log::Error("MissingReference in {} {}: {}", who.DebugName(), callback, e.what());
+        log::Error("MissingReference in {}: {}", where(), e.what());
     } catch (const std::exception& e) {
         ++g_failures;
-        log::Error("Exception in {} {}: {}", who.DebugName(), callback, e.what());
+        log::Error("Exception in {}: {}", where(), e.what());
     }
 }
+
+namespace detail {
+void GuardEventHandler(const Object* receiver, const std::function<void()>& fn) {
+    Runtime::Guard(receiver, "event handler", fn);
+}
+}  // namespace detail
 
 size_t Runtime::failures() {
     return g_failures;
@@ -140,37 +156,52 @@ void Runtime::DisableBehaviour(Behaviour& b) {
     Guard(b, "OnDisable", [&b] { b.OnDisable(); });
 }
 
+namespace {
+// The components or children of an object as they stand now, by Ref: a callback may add, move,
+// reorder or destroy them while the list is walked.
+template <class T>
+std::vector<Ref<T>> Snapshot(const std::vector<std::unique_ptr<T>>& list) {
+    std::vector<Ref<T>> out;
+    out.reserve(list.size());
+    for (const auto& p : list) out.emplace_back(*p);
+    return out;
+}
+}  // namespace
+
 void Runtime::Activate(GameObject& g) {
     // Depth-first, parent before children; each component's Awake then OnEnable. A callback may
-    // deactivate or destroy what follows, so activity is checked before every step.
+    // deactivate, destroy, move or reorder what follows, so the walk goes over a snapshot and
+    // checks activity before every step. A child that moved elsewhere still wakes if it is
+    // active where it went (SetParent wakes nothing when activity does not change).
     if (!g.activeInHierarchy()) return;
-    for (size_t i = 0; i < g.components_.size(); ++i) {
-        Component* c = g.components_[i].get();
-        if (!c->IsAlive()) continue;
+    for (const Ref<Component>& ref : Snapshot(g.components_)) {
+        Component* c = ref.get();
+        if (!c) continue;
         if (auto* b = dynamic_cast<Behaviour*>(c)) {
             if (!b->awoken_) {
                 b->awoken_ = true;
                 Guard(*b, "Awake", [b] { b->Awake(); });
             }
-            if (b->IsAlive() && b->enabled_ && g.activeInHierarchy()) EnableBehaviour(*b);
+            if (b->IsAlive() && b->enabled_ && b->gameObject().activeInHierarchy()) EnableBehaviour(*b);
         }
-        if (i < g.components_.size() && g.components_[i].get() == c) c->RefreshLive();
+        if (ref.controlBlock()->object) c->RefreshLive();
         if (!g.activeInHierarchy()) return;
     }
-    for (size_t i = 0; i < g.children_.size(); ++i) {
-        GameObject& ch = *g.children_[i];
-        if (ch.IsAlive() && ch.activeSelf_) Activate(ch);
+    for (const Ref<GameObject>& ref : Snapshot(g.children_)) {
+        if (GameObject* ch = ref.get(); ch && ch->activeInHierarchy()) Activate(*ch);
         if (!g.activeInHierarchy()) return;
     }
 }
 
 void Runtime::Deactivate(GameObject& g) {
-    for (size_t i = 0; i < g.children_.size(); ++i) {
-        GameObject& ch = *g.children_[i];
-        if (ch.IsAlive() && ch.activeSelf_) Deactivate(ch);
+    // Children first; one that a callback moved under an active parent stays active.
+    for (const Ref<GameObject>& ref : Snapshot(g.children_)) {
+        GameObject* ch = ref.get();
+        if (ch && ch->activeSelf_ && !ch->activeInHierarchy()) Deactivate(*ch);
     }
-    for (size_t i = 0; i < g.components_.size(); ++i) {
-        Component* c = g.components_[i].get();
+    for (const Ref<Component>& ref : Snapshot(g.components_)) {
+        Component* c = ref.get();  // a destroyed one already left its systems
+        if (!c) continue;
         if (auto* b = dynamic_cast<Behaviour*>(c)) {
             Scheduler::OnDeactivated(*b);  // routines end with the object's activity; invokes go on
             if (b->IsAlive()) DisableBehaviour(*b);
@@ -199,6 +230,10 @@ void Runtime::QueueDestroy(Object& o) {
 }
 
 void Runtime::BehaviourDestroyCallbacks(Behaviour& b) {
+    // Once each: a child (or a component) destroyed before its parent in one frame is visited
+    // again with the parent's tree.
+    if (b.destroyCalled_) return;
+    b.destroyCalled_ = true;
     if (b.enableCalled_) {
         b.enableCalled_ = false;
         Guard(b, "OnDisable", [&b] { b.OnDisable(); });
@@ -212,17 +247,48 @@ void Runtime::DestroyCallbacks(GameObject& g) {
     for (size_t i = 0; i < g.children_.size(); ++i) DestroyCallbacks(*g.children_[i]);
 }
 
+bool Runtime::Held(const Component& c) const {
+    for (auto& holds : MemoryHolds())
+        if (holds(c)) return true;
+    return false;
+}
+
+bool Runtime::HeldTree(GameObject& g) const {
+    if (MemoryHolds().empty()) return false;
+    for (auto& c : g.components_)
+        if (Held(*c)) return true;
+    // A component held on its own still names this object as its owner.
+    for (auto& c : heldComponents_)
+        for (GameObject* o = c->owner_; o; o = o->parent_)
+            if (o == &g) return true;
+    for (auto& ch : g.children_)
+        if (HeldTree(*ch)) return true;
+    return false;
+}
+
 void Runtime::Free(Object& o) {
     if (auto* g = dynamic_cast<GameObject*>(&o)) {
         std::unique_ptr<GameObject> owned = Release(*g);
-        owned.reset();
+        if (HeldTree(*g)) {
+            g->parent_ = nullptr;  // out of every scene; its parent may go first
+            heldObjects_.push_back(std::move(owned));
+        }
         return;
     }
     auto* c = dynamic_cast<Component*>(&o);
     if (!c) return;
     auto& list = c->owner_->components_;
     auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == c; });
-    if (it != list.end()) list.erase(it);
+    if (it == list.end()) return;
+    std::unique_ptr<Component> owned = std::move(*it);
+    list.erase(it);
+    if (Held(*c)) heldComponents_.push_back(std::move(owned));
+}
+
+void Runtime::FreeUnheld(bool all) {
+    // Components before the objects they may name as their owner.
+    std::erase_if(heldComponents_, [&](const std::unique_ptr<Component>& c) { return all || !Held(*c); });
+    std::erase_if(heldObjects_, [&](const std::unique_ptr<GameObject>& g) { return all || !HeldTree(*g); });
 }
 
 void Runtime::RunDestruction() {
@@ -240,6 +306,7 @@ void Runtime::RunDestruction() {
         for (auto& cb : batch)
             if (cb->object) Free(*cb->object);
     }
+    if (!heldComponents_.empty() || !heldObjects_.empty()) FreeUnheld(false);
     auto dead = [](const Entry& e) { return e.cb->object == nullptr; };
     behaviours_.erase(std::remove_if(behaviours_.begin(), behaviours_.end(), dead), behaviours_.end());
     pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(), dead),
@@ -266,6 +333,7 @@ void Runtime::Reset() {
         for (GameObject* root : s->GetRootGameObjects()) Object::Destroy(root);
     for (GameObject* root : kept_->GetRootGameObjects()) Object::Destroy(root);
     RunDestruction();
+    FreeUnheld(true);
     scenes_.clear();
     kept_ = std::make_unique<Scene>("DontDestroyOnLoad", -1);
     active_ = nullptr;
@@ -281,6 +349,10 @@ void Runtime::Reset() {
 
 void Runtime::AddResetHook(std::function<void()> hook) {
     ResetHooks().push_back(std::move(hook));
+}
+
+void Runtime::AddMemoryHold(std::function<bool(const Component&)> holds) {
+    MemoryHolds().push_back(std::move(holds));
 }
 
 }  // namespace engine

@@ -42,12 +42,21 @@ class Runtime {
     // Runs one engine callback; a MissingReference or other exception is logged with the
     // object, component and callback, and the loop goes on.
     static void Guard(const Object& who, const char* callback, const std::function<void()>& fn);
+    // The same for a callback whose receiver may be absent (an unbound action, a delivery):
+    // logged as "Exception in <callback>: ..." then.
+    static void Guard(const Object* who, const char* callback, const std::function<void()>& fn);
     // Number of callback failures logged so far (tests assert it stays 0).
     static size_t failures();
 
     // Destroys everything, clears scenes and creation ids, runs every reset hook.
     void Reset();
     static void AddResetHook(std::function<void()> hook);
+
+    // A system that still has to name a destroyed component after the destruction phase (a
+    // contact partner's Exit, due at the next contact phase) answers true for it here: its
+    // memory and its object's then stay (dead, out of every scene) until the first destruction
+    // phase at which no hold answers true any more.
+    static void AddMemoryHold(std::function<bool(const Component&)> holds);
 
     // Internal, used by GameObject, Component and Behaviour.
     void Register(Behaviour& b);
@@ -71,6 +80,9 @@ class Runtime {
     void DestroyCallbacks(GameObject& g);
     void BehaviourDestroyCallbacks(Behaviour& b);
     void Free(Object& o);
+    bool Held(const Component& c) const;
+    bool HeldTree(GameObject& g) const;
+    void FreeUnheld(bool all);
 
     std::vector<std::unique_ptr<Scene>> scenes_;
     std::unique_ptr<Scene> kept_;
@@ -78,6 +90,9 @@ class Runtime {
     std::vector<Entry> behaviours_;
     std::vector<Entry> pendingStart_;
     std::vector<std::shared_ptr<ControlBlock>> destroyQueue_;
+    // Destroyed but still named by a memory hold.
+    std::vector<std::unique_ptr<Component>> heldComponents_;
+    std::vector<std::unique_ptr<GameObject>> heldObjects_;
 };
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include "engine/core/Transform.h"
 
+#include <cassert>
 #include <glm/gtc/matrix_transform.hpp>
 #include <stdexcept>
 
@@ -18,30 +19,37 @@ void Transform::Invalidate() {
     if (stale_) return;
     stale_ = true;
     ++version_;
+    for (int c = 0; c < kWatchChannels; ++c)
+        if (watchers_[c]) ++watchedChanges_[c];
     OnPlacementChanged();
-    for (auto& c : gameObject().children_) c->transform().Invalidate();
+    if (mayHaveChildren_)
+        for (auto& c : gameObject().children_) c->transform().Invalidate();
 }
 
 // The same products the parent walk would form, taken once: the parent's cached matrix, rotation
 // and scale with our local values.
 void Transform::Refresh() const {
-    const glm::mat4 identity(1.0f);
-    glm::mat4 local = glm::translate(identity, localPosition_) * glm::mat4_cast(localRotation_) *
-                      glm::scale(identity, localScale_);
     if (const Transform* p = parent()) {
         const glm::mat4& pm = p->World();
-        localToWorld_ = pm * local;
         position_ = Vec3(pm * glm::vec4(localPosition_, 1.0f));
         rotation_ = glm::normalize(p->rotation_ * localRotation_);
         lossyScale_ = p->lossyScale_ * localScale_;
     } else {
-        localToWorld_ = local;
         position_ = localPosition_;
         rotation_ = localRotation_;
         lossyScale_ = localScale_;
     }
     stale_ = false;
-    inverseStale_ = true;
+    matrixStale_ = inverseStale_ = true;
+}
+
+void Transform::RefreshMatrix() const {
+    const glm::mat4 identity(1.0f);
+    glm::mat4 local = glm::translate(identity, localPosition_) * glm::mat4_cast(localRotation_) *
+                      glm::scale(identity, localScale_);
+    const Transform* p = parent();
+    localToWorld_ = p ? p->World() * local : local;
+    matrixStale_ = false;
 }
 
 // ---- local placement -------------------------------------------------------------------------
@@ -73,6 +81,10 @@ glm::mat4 Transform::localToWorldMatrix() const {
 }
 
 glm::mat4 Transform::worldToLocalMatrix() const {
+    return Inverse();
+}
+
+const glm::mat4& Transform::Inverse() const {
     World();
     if (inverseStale_) {
         worldToLocal_ = glm::inverse(localToWorld_);
@@ -128,7 +140,7 @@ Vec3 Transform::TransformPoint(const Vec3& p) const {
     return Vec3(World() * glm::vec4(p, 1.0f));
 }
 Vec3 Transform::InverseTransformPoint(const Vec3& p) const {
-    return Vec3(worldToLocalMatrix() * glm::vec4(p, 1.0f));
+    return Vec3(Inverse() * glm::vec4(p, 1.0f));
 }
 Vec3 Transform::TransformDirection(const Vec3& d) const {
     return rotation() * d;
@@ -140,7 +152,7 @@ Vec3 Transform::TransformVector(const Vec3& v) const {
     return Vec3(World() * glm::vec4(v, 0.0f));
 }
 Vec3 Transform::InverseTransformVector(const Vec3& v) const {
-    return Vec3(worldToLocalMatrix() * glm::vec4(v, 0.0f));
+    return Vec3(Inverse() * glm::vec4(v, 0.0f));
 }
 
 Vec3 Transform::forward() const {
@@ -201,8 +213,13 @@ void Transform::Translate(const Vec3& v, Space relativeTo) {
 }
 
 Transform* Transform::parent() const {
-    GameObject* p = gameObject().parent_;
-    return p ? &p->transform() : nullptr;
+    assert(parent_ == (gameObject().parent_ ? &gameObject().parent_->transform() : nullptr));
+    return parent_;
+}
+
+void Transform::Attach(Transform* p) {
+    parent_ = p;
+    if (p) p->mayHaveChildren_ = true;
 }
 
 void Transform::SetParent(Transform* p, bool worldPositionStays) {
@@ -224,6 +241,7 @@ void Transform::SetParent(Transform* p, bool worldPositionStays) {
         self.parent_ = nullptr;
         rt.Adopt(std::move(owned), scene ? *scene : rt.activeScene());
     }
+    Attach(p);
     Invalidate();
     if (worldPositionStays) {
         setPosition(wp);
@@ -300,9 +318,15 @@ void Transform::SetSiblingIndex(int index) {
     auto it = std::find_if(list.begin(), list.end(), [&](auto& c) { return c.get() == &self; });
     std::unique_ptr<GameObject> owned = std::move(*it);
     list.erase(it);
-    if (index < 0) index = 0;
-    size_t pos = std::min(static_cast<size_t>(index), list.size());
-    list.insert(list.begin() + static_cast<std::ptrdiff_t>(pos), std::move(owned));
+    // The index counts live siblings, as GetSiblingIndex and GetChild do: a destroyed sibling
+    // waiting for the end of the frame takes no place.
+    auto pos = list.begin();
+    for (int live = 0; pos != list.end(); ++pos) {
+        if (!(*pos)->IsAlive()) continue;
+        if (live++ == index) break;
+    }
+    if (index <= 0) pos = list.begin();
+    list.insert(pos, std::move(owned));
 }
 
 void Transform::SetAsFirstSibling() {

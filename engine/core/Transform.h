@@ -94,6 +94,16 @@ class Transform : public Component {
         return version_;
     }
 
+    // Watching: a system that keeps its own copy of some transforms' placements (physics, for its
+    // colliders and bodies) counts itself on each of them, on a channel of its own so that one
+    // system's moves do not make another compare. watchedChanges(channel) moves whenever a
+    // transform watched on that channel goes stale; once the system has read every placement it
+    // watches, it can skip comparing its copies until the count moves again.
+    static constexpr int kWatchChannels = 2;
+    void AddWatcher(int channel = 0) { ++watchers_[channel]; }
+    void RemoveWatcher(int channel = 0) { --watchers_[channel]; }
+    static uint64_t watchedChanges(int channel = 0) { return watchedChanges_[channel]; }
+
     std::string DebugName() const override;
 
   protected:
@@ -114,25 +124,39 @@ class Transform : public Component {
     friend class GameObject;
     // Marks this transform and its subtree stale (a stale transform's subtree is stale already).
     void Invalidate();
+    // Takes its new parent (the object's own link is set by the caller).
+    void Attach(Transform* p);
     void Refresh() const;
+    void RefreshMatrix() const;
     const glm::mat4& World() const {
         if (stale_) Refresh();
+        if (matrixStale_) RefreshMatrix();
         return localToWorld_;
     }
+    const glm::mat4& Inverse() const;
 
+    // What every write and every cached read touches comes first, together.
+    mutable bool stale_ = true;
+    mutable bool matrixStale_ = true;
+    mutable bool inverseStale_ = true;
+    // Set once a child joined (never cleared: a stale true costs a look at an empty list).
+    bool mayHaveChildren_ = false;
+    uint16_t watchers_[kWatchChannels] = {0, 0};
+    uint32_t version_ = 0;
+    Transform* parent_ = nullptr;  // the parent object's transform, kept with GameObject's link
     Vec3 localPosition_{0.0f};
     Quat localRotation_{1, 0, 0, 0};
     Vec3 localScale_{1.0f};
 
-    // The cache, valid while !stale_; the inverse matrix is made on demand.
-    mutable glm::mat4 localToWorld_{1.0f};
-    mutable glm::mat4 worldToLocal_{1.0f};
+    // The cache, valid while !stale_. The matrices are made on demand: a root's placement is its
+    // local values, and most transforms that move every step (bodies) are roots nobody asks a
+    // matrix of.
     mutable Vec3 position_{0.0f};
     mutable Quat rotation_{1, 0, 0, 0};
     mutable Vec3 lossyScale_{1.0f};
-    mutable bool stale_ = true;
-    mutable bool inverseStale_ = true;
-    uint32_t version_ = 0;
+    mutable glm::mat4 localToWorld_{1.0f};
+    mutable glm::mat4 worldToLocal_{1.0f};
+    static inline uint64_t watchedChanges_[kWatchChannels] = {0, 0};
 };
 
 }  // namespace engine

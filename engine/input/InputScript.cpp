@@ -141,6 +141,9 @@ class Parser {
         } else if (e.verb == ScriptVerb::Resume) {
             if (!paused_) Fail("resume without a pause");
             paused_ = false;
+        } else if (paused_ && e.verb != ScriptVerb::Focus && e.verb != ScriptVerb::FocusLost) {
+            // No frame runs while paused: nothing else could reach the game there.
+            Fail("only focus and focus-lost may come between pause and resume");
         }
 
         if (!events_.empty() && e.timeNs < events_.back().timeNs) {

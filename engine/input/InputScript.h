@@ -11,7 +11,9 @@
 //
 // Times are non-negative decimal seconds ("." as the decimal point in every culture) on the
 // unscaled clock since start and never decrease from one line to the next. Positions are decimal
-// screen pixels, origin bottom-left, y up. Any other line is an error naming the line.
+// screen pixels, origin bottom-left, y up. Pauses pair up with resumes, and only focus and
+// focus-lost lines may come between them (no frame runs there); a script may end paused. Any
+// other line is an error naming the line.
 #include "engine/input/ScriptError.h"
 #include "engine/input/ScriptEvent.h"
 

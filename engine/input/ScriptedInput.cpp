@@ -39,6 +39,16 @@ std::optional<int64_t> ScriptedInput::NextEventTimeNs() const {
     return events_[next_].timeNs;
 }
 
+std::optional<int64_t> ScriptedInput::NextResumeTimeNs() const {
+    for (size_t i = next_; i < events_.size(); ++i)
+        if (events_[i].verb == ScriptVerb::Resume) return events_[i].timeNs;
+    return std::nullopt;
+}
+
+int64_t ScriptedInput::LastEventTimeNs() const {
+    return events_.empty() ? 0 : events_.back().timeNs;
+}
+
 bool ScriptedInput::Finished() const {
     return next_ >= events_.size();
 }

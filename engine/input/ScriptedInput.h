@@ -31,6 +31,10 @@ class ScriptedInput {
     size_t Pump(int64_t nowNs, ScriptSink& sink);
     // Time of the next undelivered event, or nullopt when all have been delivered.
     std::optional<int64_t> NextEventTimeNs() const;
+    // Time of the next undelivered resume (the end of a scripted pause), or nullopt.
+    std::optional<int64_t> NextResumeTimeNs() const;
+    // Time of the script's last event (0 for an empty script), read from the parsed events.
+    int64_t LastEventTimeNs() const;
     bool Finished() const;
 
     // One resolver for every scripted run; the UI installs it. An empty function removes it.

@@ -1,6 +1,7 @@
 #pragma once
 // Collider: a shape on an object. Without a body on the object or above it, it is static; with
 // one, it moves with that body. Triggers report overlaps and push nothing.
+#include <cstdint>
 #include <memory>
 
 #include "engine/core/Component.h"
@@ -74,6 +75,7 @@ class Collider : public Component {
     int layer_ = 0;
     math::Vec3 syncedPos_{0.0f};  // own object: world pose pushed; part: pose relative to the body
     math::Quat syncedRot_{1, 0, 0, 0};
+    uint32_t syncedVersion_ = 0;  // its transform's placement version when that pose was taken
 };
 
 }  // namespace engine

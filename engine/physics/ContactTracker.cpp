@@ -35,7 +35,41 @@ Behaviour* AsBehaviour(Component* c) {
     return b;
 }
 
+// Never destroyed: a world (and its tracker) may outlive the statics made after the runtime.
+std::vector<const ContactTracker*>& Trackers() {
+    static auto* all = new std::vector<const ContactTracker*>();
+    return *all;
+}
+
 }  // namespace
+
+ContactTracker::ContactTracker() {
+    static bool installed = false;
+    if (!installed) {
+        installed = true;
+        // A partner destroyed outside the physics step (from Update, a routine, a tween) is
+        // freed at the end of its frame, before the contact phase that tells the other party
+        // of its Exit; it stays until then.
+        Runtime::AddMemoryHold([](const Component& c) {
+            auto* collider = dynamic_cast<const Collider*>(&c);
+            if (!collider) return false;
+            for (const ContactTracker* t : Trackers())
+                if (t->Names(*collider)) return true;
+            return false;
+        });
+    }
+    Trackers().push_back(this);
+}
+
+ContactTracker::~ContactTracker() {
+    std::erase(Trackers(), this);
+}
+
+bool ContactTracker::Names(const Collider& c) const {
+    for (const Pair& p : previous_)
+        if (p.c[0] == &c || p.c[1] == &c) return true;
+    return false;
+}
 
 void ContactTracker::CollectTargets(GameObject& g) {
     for (const auto& c : g.components())
@@ -118,10 +152,15 @@ void ContactTracker::Run(btCollisionDispatcher& dispatcher) {
     Gather(dispatcher);
     auto live = [](const Pair& p, int side) { return p.ref[side].alive() && p.c[side]->live_; };
     auto enterOrStay = [&](Pair& p, bool stay) {
+        // A collider switched off by an earlier callback of this phase raises nothing more. Once
+        // a pair's Enter has begun it reaches both parties, whatever the first one did (a coin
+        // that switches itself off must not hide the touch from the ball); the Exit follows at
+        // the next contact phase.
+        if (!live(p, 0) || !live(p, 1)) return;
         for (int side = 0; side < 2; ++side) {
-            // A collider switched off by an earlier callback raises nothing more.
-            if (!live(p, 0) || !live(p, 1)) return;
-            Deliver(p, side, stay && p.notified[side] ? Kind::Stay : Kind::Enter, true);
+            Kind kind = stay && p.notified[side] ? Kind::Stay : Kind::Enter;
+            if (kind == Kind::Stay && (!live(p, 0) || !live(p, 1))) return;
+            Deliver(p, side, kind, true);
             p.notified[side] = true;
         }
     };
@@ -158,8 +197,10 @@ void ContactTracker::Deliver(Pair& p, int side, Kind kind, bool current) {
     std::vector<Behaviour*> targets;
     targets.swap(targets_);
 
-    // A callback that switches either party off ends the delivery of this event.
+    // A callback that switches either party off ends the delivery of a Stay, and one that
+    // switches the receiver off ends its Exit; an Enter reaches every live behaviour.
     auto stillOn = [&] {
+        if (kind == Kind::Enter) return true;
         if (kind == Kind::Exit) return p.ref[side].alive() && me.live_;
         return p.ref[0].alive() && p.ref[1].alive() && p.c[0]->live_ && p.c[1]->live_;
     };
@@ -188,8 +229,9 @@ void ContactTracker::Deliver(Pair& p, int side, Kind kind, bool current) {
     Collision col;
     col.collider = otherRef;
     Rigidbody* myBody = me.body_;
-    Rigidbody* otherBody = other && otherRef.alive() ? other->body_ : nullptr;
-    if (other && otherRef.alive()) {
+    // A party switched off or destroyed is still named (its Refs test absent when destroyed).
+    Rigidbody* otherBody = other ? other->body_ : nullptr;
+    if (other) {
         if (otherBody) {
             col.rigidbody = Ref<Rigidbody>(otherBody);
             col.gameObject = Ref<GameObject>(otherBody->gameObject());

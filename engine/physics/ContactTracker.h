@@ -19,6 +19,11 @@ class GameObject;
 
 class ContactTracker {
   public:
+    ContactTracker();
+    ~ContactTracker();
+    ContactTracker(const ContactTracker&) = delete;
+    ContactTracker& operator=(const ContactTracker&) = delete;
+
     // Gathers the pairs of the step just taken and delivers their callbacks.
     void Run(btCollisionDispatcher& dispatcher);
     void Clear() {
@@ -59,6 +64,9 @@ class ContactTracker {
     };
     enum class Kind { Enter, Stay, Exit };
 
+    // Whether a pair of the last step names `c`: its memory must stay until the Exit it gives
+    // the other party at the next contact phase.
+    bool Names(const Collider& c) const;
     void Gather(btCollisionDispatcher& dispatcher);
     void Deliver(Pair& p, int side, Kind kind, bool current);
     void CollectTargets(GameObject& g);

@@ -1,7 +1,6 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <unordered_map>
@@ -43,20 +42,14 @@ void Erase(std::vector<T*>& list, T* item) {
 
 constexpr float kLinearSlop = 0.001f;
 
-// World placement and scale of an object. Roots read their local values directly: these run for
-// every collider and body of a scene every step.
+// World placement and scale of an object, from its transform's cache.
 void WorldPose(const GameObject& g, math::Vec3& p, math::Quat& q) {
     const Transform& t = g.transform();
-    if (!g.parentObject()) {
-        p = t.localPosition();
-        q = t.localRotation();
-    } else {
-        p = t.position();
-        q = t.rotation();
-    }
+    p = t.position();
+    q = t.rotation();
 }
 math::Vec3 WorldScale(const GameObject& g) {
-    return g.parentObject() ? g.transform().lossyScale() : g.transform().localScale();
+    return g.transform().lossyScale();
 }
 
 // Equality without branches: these compares run for every collider and body each step.
@@ -66,22 +59,6 @@ bool SameBits(const math::Vec3& a, const math::Vec3& b) {
 bool SameBits(const math::Quat& a, const math::Quat& b) {
     return (a.x == b.x) & (a.y == b.y) & (a.z == b.z) & (a.w == b.w);
 }
-
-}  // namespace
-
-uint32_t Bits(float f) {
-    return std::bit_cast<uint32_t>(f);
-}
-bool PhysicsWorld::SameRootPlacement(const math::Vec3& p, const math::Quat& q, const math::Vec3& s,
-                                     const Watch& w) {
-    uint32_t d = (Bits(p.x) ^ Bits(w.pos.x)) | (Bits(p.y) ^ Bits(w.pos.y)) | (Bits(p.z) ^ Bits(w.pos.z)) |
-                 (Bits(q.x) ^ Bits(w.rot.x)) | (Bits(q.y) ^ Bits(w.rot.y)) | (Bits(q.z) ^ Bits(w.rot.z)) |
-                 (Bits(q.w) ^ Bits(w.rot.w)) | (Bits(s.x) ^ Bits(w.scale.x)) | (Bits(s.y) ^ Bits(w.scale.y)) |
-                 (Bits(s.z) ^ Bits(w.scale.z));
-    return d == 0;
-}
-
-namespace {
 
 // The per-step passes walk a few hundred components, each reaching its object and transform
 // through pointers; fetching a few entries ahead hides most of the memory latency.
@@ -138,6 +115,8 @@ PhysicsWorld::PhysicsWorld(Scene& scene) : scene_(scene) {
 }
 
 PhysicsWorld::~PhysicsWorld() {
+    ClearWatches();
+    for (Rigidbody* rb : bodies_) rb->transform().RemoveWatcher(kBodyChannel);
     for (HingeJoint* j : joints_) {
         DropJoint(*j);
         j->world_ = nullptr;
@@ -234,30 +213,54 @@ void PhysicsWorld::Mark(btCollisionObject& o, Rigidbody* body, bool trigger, boo
 
 // ---- membership ------------------------------------------------------------------------------
 
+// A collider switched on or off changes only itself in Bullet: a static or trigger collider joins
+// or leaves on its own; a part of a body reshapes that body through the structural pass.
 void PhysicsWorld::AddCollider(Collider& c) {
     colliders_.push_back(&c);
+    joined_.push_back(&c);
     c.world_ = this;
-    dirty_ = true;
 }
 
 void PhysicsWorld::RemoveCollider(Collider& c) {
     if (c.objectInWorld_) {
         world_->removeCollisionObject(c.object_.get());
         c.objectInWorld_ = false;
+        Unwatch(c);
     }
-    if (c.partOfBody_ && c.body_)
+    if (c.partOfBody_ && c.body_) {
         for (auto& s : c.body_->solids_)
-            if (s == &c) s = nullptr;  // the body is reshaped at the next update
+            if (s == &c) s = nullptr;
+        dirty_ = true;  // the body is reshaped at the next update
+    }
     c.body_ = nullptr;
     c.partOfBody_ = false;
     c.world_ = nullptr;
     Erase(colliders_, &c);
-    watches_.clear();  // rebuilt by the next update, which every step and query runs first
-    dirty_ = true;
+    Erase(joined_, &c);
+}
+
+void PhysicsWorld::AddWatch(Collider& c) {
+    Transform& t = c.transform();
+    t.AddWatcher(kColliderChannel);
+    watches_.push_back({&c, &c.gameObject(), &t, c.layer_, c.syncedVersion_});
+}
+
+void PhysicsWorld::Unwatch(Collider& c) {
+    auto it =
+        std::find_if(watches_.begin(), watches_.end(), [&](const Watch& w) { return w.collider == &c; });
+    if (it == watches_.end()) return;
+    it->transform->RemoveWatcher(kColliderChannel);
+    watches_.erase(it);
+}
+
+void PhysicsWorld::ClearWatches() {
+    for (Watch& w : watches_) w.transform->RemoveWatcher(kColliderChannel);
+    watches_.clear();
 }
 
 void PhysicsWorld::AddBody(Rigidbody& rb) {
     bodies_.push_back(&rb);
+    rb.transform().AddWatcher(kBodyChannel);
     rb.world_ = this;
     rb.bodyId_ = ++bodyIds_;  // a trigger riding on the body carries it too, so the two never pair
     dirty_ = true;
@@ -287,7 +290,9 @@ void PhysicsWorld::RemoveBody(Rigidbody& rb) {
     rb.held_.clear();
     rb.world_ = nullptr;
     Erase(bodies_, &rb);
-    watches_.clear();
+    Erase(dynamic_, &rb);
+    rb.transform().RemoveWatcher(kBodyChannel);
+    ClearWatches();  // rebuilt by the structural pass
     dirty_ = true;
 }
 
@@ -325,7 +330,44 @@ void PhysicsWorld::DropJointsOf(Rigidbody& rb) {
 
 void PhysicsWorld::Flush() {
     if (Physics::matrixVersion() != matrixVersion_) RefreshFilters();
+    if (!joined_.empty() && !dirty_) FlushJoined();
     if (dirty_) FlushStructure();
+}
+
+// Colliders that joined since the last update, each on its own; one that is a solid part of a body
+// leaves the rest to the structural pass, which reshapes the body.
+void PhysicsWorld::FlushJoined() {
+    std::vector<Collider*> list;
+    list.swap(joined_);
+    for (size_t i = 0; i < list.size(); ++i) {
+        Collider& c = *list[i];
+        Rigidbody* rb = FindBody(c);
+        if (rb && !c.isTrigger_) {
+            dirty_ = true;
+            return;
+        }
+        PrepareShape(c, rb);
+        c.body_ = rb;
+        c.partOfBody_ = false;
+        AttachCollider(c);
+        AddWatch(c);
+    }
+}
+
+bool PhysicsWorld::PrepareShape(Collider& c, Rigidbody* rb) {
+    if (c.gameObject().scene() != &scene_ && !c.warnedScene_) {
+        // Moved to another scene (kept across loads, say) after joining this one's world.
+        c.warnedScene_ = true;
+        log::Error("{}: a collider moved out of its scene stays in that scene's physics", c.DebugName());
+    }
+    math::Vec3 scale = WorldScale(c.gameObject());
+    bool movable = rb != nullptr;
+    if (!c.shapeDirty_ && c.shape_ && scale == c.builtScale_ && movable == c.builtMovable_) return false;
+    c.shape_ = std::shared_ptr<btCollisionShape>(c.BuildShape(scale, movable));
+    c.builtScale_ = scale;
+    c.builtMovable_ = movable;
+    c.shapeDirty_ = false;
+    return true;
 }
 
 void PhysicsWorld::SetFilter(btCollisionObject& o, int layer) {
@@ -358,25 +400,16 @@ void PhysicsWorld::RefreshFilters() {
 
 void PhysicsWorld::FlushStructure() {
     dirty_ = false;
+    joined_.clear();
     std::unordered_map<Rigidbody*, std::vector<Collider*>> gathered;
     std::unordered_set<Rigidbody*> reshaped;
     std::vector<Collider*> list = colliders_;
     for (Collider* c : list) {
-        if (c->gameObject().scene() != &scene_ && !c->warnedScene_) {
-            // Moved to another scene (kept across loads, say) after joining this one's world.
-            c->warnedScene_ = true;
-            log::Error("{}: a collider moved out of its scene stays in that scene's physics", c->DebugName());
-        }
         Rigidbody* rb = FindBody(*c);
         bool part = rb && !c->isTrigger_;
-        math::Vec3 scale = WorldScale(c->gameObject());
-        bool movable = rb != nullptr;
-        if (c->shapeDirty_ || !c->shape_ || scale != c->builtScale_ || movable != c->builtMovable_) {
-            if (c->partOfBody_ && c->body_) reshaped.insert(c->body_);
-            c->shape_ = std::shared_ptr<btCollisionShape>(c->BuildShape(scale, movable));
-            c->builtScale_ = scale;
-            c->builtMovable_ = movable;
-            c->shapeDirty_ = false;
+        Rigidbody* before = c->partOfBody_ ? c->body_ : nullptr;
+        if (PrepareShape(*c, rb)) {
+            if (before) reshaped.insert(before);
             if (part) reshaped.insert(rb);
         }
         if (part) {
@@ -400,17 +433,18 @@ void PhysicsWorld::FlushStructure() {
                     rb->isKinematic_ != rb->kinematicInWorld_;
         if (need) RebuildBody(*rb, solids);
     }
+    dynamic_.clear();
+    for (Rigidbody* rb : bodies_)
+        if (rb->inWorld_ && !rb->kinematicInWorld_) dynamic_.push_back(rb);
     for (HingeJoint* j : joints_)
         if (j->dirty_ || !j->constraint_) BuildJoint(*j);
     RebuildWatches();
 }
 
 void PhysicsWorld::RebuildWatches() {
-    watches_.clear();
+    ClearWatches();
     for (Collider* c : colliders_)
-        if (c->objectInWorld_)
-            watches_.push_back({c, &c->gameObject(), &c->gameObject().transform(), c->layer_, c->syncedPos_,
-                                c->syncedRot_, c->builtScale_});
+        if (c->objectInWorld_) AddWatch(*c);
 }
 
 void PhysicsWorld::AttachCollider(Collider& c) {
@@ -429,6 +463,8 @@ void PhysicsWorld::AttachCollider(Collider& c) {
         world_->removeCollisionObject(&o);
         c.objectInWorld_ = false;
     }
+    // Already in Bullet as it is, where its transform is: nothing to tell Bullet.
+    bool current = c.objectInWorld_ && c.syncedVersion_ == c.transform().placementVersion();
     o.setCollisionShape(c.shape_.get());
     o.setCollisionFlags(flags);
     Mark(o, c.body_, c.isTrigger_, false);
@@ -438,7 +474,7 @@ void PhysicsWorld::AttachCollider(Collider& c) {
     // A trigger riding on a body is moved by us every step and must stay awake to be tested.
     o.forceActivationState(c.body_ ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
     c.layer_ = layer;
-    PushColliderPose(c);
+    if (!current) PushColliderPose(c);
     if (!c.objectInWorld_) {
         AddObject(o, layer);
         c.objectInWorld_ = true;
@@ -451,6 +487,7 @@ void PhysicsWorld::PushColliderPose(Collider& c) {
     WorldPose(c.gameObject(), p, q);
     c.syncedPos_ = p;
     c.syncedRot_ = q;
+    c.syncedVersion_ = c.transform().placementVersion();
     btTransform T = ToBt(p + q * (c.builtScale_ * c.Center()), q);
     c.object_->setWorldTransform(T);
     c.object_->setInterpolationWorldTransform(T);
@@ -495,6 +532,7 @@ void PhysicsWorld::RebuildBody(Rigidbody& rb, std::vector<Collider*> solids) {
         compound = std::make_unique<btCompoundShape>(true, static_cast<int>(rb.solids_.size()));
         for (Collider* s : rb.solids_) {
             RelativePose(t, s->transform(), s->syncedPos_, s->syncedRot_);
+            s->syncedVersion_ = s->transform().placementVersion();
             compound->addChildShape(ChildTransform(s->syncedPos_, s->syncedRot_, s->builtScale_, s->Center()),
                                     s->shape_.get());
         }
@@ -529,12 +567,16 @@ void PhysicsWorld::RebuildBody(Rigidbody& rb, std::vector<Collider*> solids) {
 
     int flags = rb.body_->getCollisionFlags() &
                 ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
-    if (kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+    // A kinematic body is flagged static too, as Bullet flags a body of mass 0: that keeps it out of
+    // the world's passes over moving bodies (gravity, integration, motion states, sleeping), which
+    // have nothing to do for it; the solver still takes its velocity from its kinematic flag.
+    if (kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT;
     rb.body_->setCollisionFlags(flags);
     rb.body_->setCenterOfMassTransform(ToBt(p, q));
     rb.body_->updateInertiaTensor();
     rb.syncedPos_ = p;
     rb.syncedRot_ = q;
+    rb.syncedVersion_ = t.placementVersion();
     const PhysicMaterial& m = rb.solids_.empty() ? Physics::defaultMaterial() : rb.solids_[0]->material();
     rb.body_->setFriction(m.dynamicFriction);
     rb.body_->setRestitution(m.bounciness);
@@ -583,63 +625,89 @@ void PhysicsWorld::BuildJoint(HingeJoint& j) {
 
 // ---- stepping --------------------------------------------------------------------------------
 
-void PhysicsWorld::SyncStatics() {
-    for (size_t i = 0; i < watches_.size(); ++i) {
-        if (i + 4 < watches_.size()) {
-            __builtin_prefetch(watches_[i + 4].object);
-            __builtin_prefetch(watches_[i + 4].transform);
-        }
-        Watch& w = watches_[i];
-        GameObject& g = *w.object;
-        if (g.layer != w.layer) {
-            w.layer = w.collider->layer_ = g.layer;
-            SetFilter(*w.collider->object_, g.layer);
-            world_->refreshBroadphaseProxy(w.collider->object_.get());
-        }
-        const Transform& t = *w.transform;
-        bool root = !g.parentObject();
-        // A root's local values are its world ones: one branch-free compare of its ten floats.
-        if (root && SameRootPlacement(t.localPosition(), t.localRotation(), t.localScale(), w)) continue;
-        if (!SameBits(root ? t.localScale() : t.lossyScale(), w.scale)) {
-            w.collider->shapeDirty_ = true;
-            dirty_ = true;
-            continue;
-        }
-        if (!root && SameBits(t.position(), w.pos) && SameBits(t.rotation(), w.rot)) continue;
-        PushColliderPose(*w.collider);
-        w.pos = w.collider->syncedPos_;
-        w.rot = w.collider->syncedRot_;
+// A new layer takes effect at the next update: the Bullet object's filter follows it. While no
+// layer changed anywhere, no object is looked at.
+void PhysicsWorld::SyncLayers() {
+    if (LayerField::changes() == layersSeen_) return;
+    layersSeen_ = LayerField::changes();
+    for (Watch& w : watches_) {
+        int layer = w.object->layer;
+        if (layer == w.layer) continue;
+        w.layer = w.collider->layer_ = layer;
+        SetFilter(*w.collider->object_, layer);
+        world_->refreshBroadphaseProxy(w.collider->object_.get());
+    }
+    for (Rigidbody* rb : bodies_) {
+        int layer = rb->gameObject().layer;
+        if (!rb->inWorld_ || layer == rb->layer_) continue;
+        rb->layer_ = layer;
+        SetFilter(*rb->body_, layer);
+        world_->refreshBroadphaseProxy(rb->body_.get());
     }
 }
 
+// Static colliders and triggers with their own Bullet object: only those whose transform moved
+// since their pose was pushed are touched, and while no watched transform changed at all they are
+// not even compared.
+void PhysicsWorld::SyncStatics() {
+    if (Transform::watchedChanges(kColliderChannel) == seenChanges_) return;
+    for (size_t i = 0; i < watches_.size(); ++i) {
+        if (i + 4 < watches_.size()) __builtin_prefetch(watches_[i + 4].transform);
+        Watch& w = watches_[i];
+        uint32_t version = w.transform->placementVersion();
+        if (version == w.version) continue;
+        Collider& c = *w.collider;
+        if (!SameBits(w.transform->lossyScale(), c.builtScale_)) {
+            c.shapeDirty_ = true;  // rebuilt, and pushed, by the structural pass
+            dirty_ = true;
+            continue;
+        }
+        w.version = version;
+        math::Vec3 p;
+        math::Quat q;
+        WorldPose(*w.object, p, q);
+        if (SameBits(p, c.syncedPos_) && SameBits(q, c.syncedRot_)) {
+            c.syncedVersion_ = version;  // written, but to where it was
+            continue;
+        }
+        PushColliderPose(c);
+    }
+    seenChanges_ = Transform::watchedChanges(kColliderChannel);
+}
+
 void PhysicsWorld::SyncBodies(float dt) {
+    bool anyWritten = Transform::watchedChanges(kBodyChannel) != bodiesSeen_ || bodiesFollowed_;
+    bodiesFollowed_ = false;
     for (size_t bi = 0; bi < bodies_.size(); ++bi) {
         PrefetchAhead(bodies_, bi);
         Rigidbody* rb = bodies_[bi];
         if (!rb->inWorld_) continue;
         GameObject& g = rb->gameObject();
-        if (g.layer != rb->layer_) {
-            rb->layer_ = g.layer;
-            SetFilter(*rb->body_, g.layer);
-            world_->refreshBroadphaseProxy(rb->body_.get());
-        }
-        math::Vec3 p;
-        math::Quat q;
-        WorldPose(g, p, q);
-        if (!SameBits(p, rb->syncedPos_) || !SameBits(q, rb->syncedRot_)) {
-            // Moved by its transform: a teleport, without velocity.
-            btTransform T = ToBt(p, q);
-            rb->body_->setWorldTransform(T);
-            rb->body_->setInterpolationWorldTransform(T);
-            if (!rb->kinematicInWorld_) rb->body_->activate(true);
-            world_->updateSingleAabb(rb->body_.get());
-            rb->syncedPos_ = p;
-            rb->syncedRot_ = q;
+        // The transform was written since the body's pose was taken (by a script, a tween, a
+        // parent that moved): a teleport, without velocity, if it now stands elsewhere. While no
+        // body's transform was written by anyone else, none is looked at.
+        uint32_t version = anyWritten ? g.transform().placementVersion() : rb->syncedVersion_;
+        bool written = version != rb->syncedVersion_;
+        if (written) {
+            rb->syncedVersion_ = version;
+            math::Vec3 p;
+            math::Quat q;
+            WorldPose(g, p, q);
+            if (!SameBits(p, rb->syncedPos_) || !SameBits(q, rb->syncedRot_)) {
+                btTransform T = ToBt(p, q);
+                rb->body_->setWorldTransform(T);
+                rb->body_->setInterpolationWorldTransform(T);
+                if (!rb->kinematicInWorld_) rb->body_->activate(true);
+                world_->updateSingleAabb(rb->body_.get());
+                rb->syncedPos_ = p;
+                rb->syncedRot_ = q;
+            }
         }
         // Rescaled: the parts on the body's own object follow; parts on children are checked
-        // one by one.
-        bool rescaled = !SameBits(WorldScale(g), rb->scale_);
+        // one by one, those whose placement (or an ancestor's, the body's included) was written.
+        bool rescaled = written && !SameBits(WorldScale(g), rb->scale_);
         bool reshape = false;  // the body is rebuilt before its step
+        bool regrown = false;  // a part moved: the body's bounds change with it
         if (rescaled || rb->compound_) {
             for (size_t i = 0; i < rb->solids_.size(); ++i) {
                 Collider* s = rb->solids_[i];
@@ -652,6 +720,9 @@ void PhysicsWorld::SyncBodies(float dt) {
                     }
                     continue;
                 }
+                uint32_t partVersion = sg.transform().placementVersion();
+                if (partVersion == s->syncedVersion_) continue;
+                s->syncedVersion_ = partVersion;
                 if (!SameBits(WorldScale(sg), s->builtScale_)) {
                     s->shapeDirty_ = true;
                     dirty_ = reshape = true;
@@ -665,17 +736,25 @@ void PhysicsWorld::SyncBodies(float dt) {
                     s->syncedRot_ = rq;
                     rb->compound_->updateChildTransform(static_cast<int>(i),
                                                         ChildTransform(rp, rq, s->builtScale_, s->Center()));
+                    regrown = true;
                 }
             }
         }
+        if (regrown && !reshape) world_->updateSingleAabb(rb->body_.get());
         // Forces and moves for the step, while the body is at hand; a body about to be rebuilt
         // gets them after its rebuild.
         rb->appliedThisStep_ = dt > 0.0f && !reshape;
         if (rb->appliedThisStep_) ApplyPending(*rb, dt);
     }
+    NoteBodiesSeen();
+}
+
+void PhysicsWorld::NoteBodiesSeen() {
+    bodiesSeen_ = Transform::watchedChanges(kBodyChannel);
 }
 
 void PhysicsWorld::SyncTransforms() {
+    SyncLayers();
     SyncStatics();
     SyncBodies(0.0f);
     if (dirty_) FlushStructure();
@@ -683,7 +762,6 @@ void PhysicsWorld::SyncTransforms() {
 
 void PhysicsWorld::ApplyPending(Rigidbody& rb, float dt) {
     btRigidBody& b = *rb.body_;
-    rb.movedThisStep_ = false;
     if (!rb.pending_) {
         rb.preStepVelocity_ = rb.kinematicInWorld_ ? math::Vec3(0.0f) : ToGlm(b.getLinearVelocity());
         return;
@@ -697,11 +775,13 @@ void PhysicsWorld::ApplyPending(Rigidbody& rb, float dt) {
                 target.setOrigin(ToBt(rb.moveTarget_));
             }
             if (rb.rotatePending_) target.setRotation(ToBt(rb.rotateTarget_));
-            rb.rotatedThisStep_ = rb.rotatePending_;
             // Only the world transform: Bullet derives the body's velocity for the step from
-            // where it was to where it goes.
+            // where it was to where it goes, and the step leaves it there, so its transform can
+            // take it now (no code runs between here and the end of the step). A body that was
+            // only moved keeps its rotation.
             b.setWorldTransform(target);
-            rb.movedThisStep_ = true;
+            WriteTransform(rb, ToGlm(target.getOrigin()),
+                           rb.rotatePending_ ? ToGlm(target.getRotation()) : rb.syncedRot_);
         }
         rb.ClearPending();
         return;
@@ -712,7 +792,6 @@ void PhysicsWorld::ApplyPending(Rigidbody& rb, float dt) {
         if (rb.rotatePending_) T.setRotation(ToBt(rb.rotateTarget_));
         b.setWorldTransform(T);
         b.setInterpolationWorldTransform(T);
-        rb.movedThisStep_ = true;
     }
     const math::Vec3 zero(0.0f);
     if (rb.deltaV_ != zero || rb.impulse_ != zero) {
@@ -731,35 +810,35 @@ void PhysicsWorld::ApplyPending(Rigidbody& rb, float dt) {
     rb.preStepVelocity_ = ToGlm(b.getLinearVelocity());
 }
 
+// A dynamic body's pose after the step onto its transform, its spin capped.
 void PhysicsWorld::WriteBack(Rigidbody& rb) {
     btRigidBody& b = *rb.body_;
-    if (!rb.kinematicInWorld_) {
-        if (!b.isActive()) return;
-        btVector3 w = b.getAngularVelocity();
-        btScalar len = w.length();
-        if (len > rb.maxAngularVelocity_) b.setAngularVelocity(w * (rb.maxAngularVelocity_ / len));
-    } else if (!rb.movedThisStep_) {
-        return;
-    }
+    if (!b.isActive()) return;
+    btVector3 w = b.getAngularVelocity();
+    btScalar len = w.length();
+    if (len > rb.maxAngularVelocity_) b.setAngularVelocity(w * (rb.maxAngularVelocity_ / len));
     const btTransform& T = b.getWorldTransform();
-    math::Vec3 p = ToGlm(T.getOrigin());
-    // A kinematic body that was only moved kept its rotation.
-    bool kinematicMoveOnly = rb.kinematicInWorld_ && !rb.rotatedThisStep_;
-    math::Quat q = kinematicMoveOnly ? rb.syncedRot_ : ToGlm(T.getRotation());
-    bool moved = !SameBits(p, rb.syncedPos_), turned = !kinematicMoveOnly && !SameBits(q, rb.syncedRot_);
+    WriteTransform(rb, ToGlm(T.getOrigin()), ToGlm(T.getRotation()));
+}
+
+// Our own writes do not count as writes by others: the body takes the new version, and only when
+// the write carried another body along (a body below it) must every body be looked at again.
+void PhysicsWorld::WriteTransform(Rigidbody& rb, const math::Vec3& p, const math::Quat& q) {
+    bool moved = !SameBits(p, rb.syncedPos_), turned = !SameBits(q, rb.syncedRot_);
     if (!moved && !turned) return;
-    GameObject& g = rb.gameObject();
-    Transform& t = g.transform();
-    if (!g.parentObject()) {
+    Transform& t = rb.transform();
+    uint64_t before = Transform::watchedChanges(kBodyChannel);
+    if (!t.parent()) {
         if (moved) t.setLocalPosition(p);
         if (turned) t.setLocalRotation(q);
-        rb.syncedPos_ = t.localPosition();
-        rb.syncedRot_ = t.localRotation();
-        return;
+    } else {
+        if (moved) t.setPosition(p);
+        if (turned) t.setRotation(q);
     }
-    t.SetPositionAndRotation(p, q);
+    if (Transform::watchedChanges(kBodyChannel) - before > 1) bodiesFollowed_ = true;
     rb.syncedPos_ = t.position();
     rb.syncedRot_ = t.rotation();
+    rb.syncedVersion_ = t.placementVersion();
 }
 
 void PhysicsWorld::Step(float dt) {
@@ -770,6 +849,7 @@ void PhysicsWorld::Step(float dt) {
         gravity_ = g;
         world_->setGravity(g);  // bodies without gravity carry Bullet's opt-out flag
     }
+    SyncLayers();
     SyncStatics();
     if (dirty_) FlushStructure();
     SyncBodies(dt);
@@ -781,10 +861,12 @@ void PhysicsWorld::Step(float dt) {
     for (HingeJoint* j : joints_)
         if (j->constraint_) j->PrepareStep(dt);
     world_->stepSimulation(dt, 0, dt);
-    for (size_t i = 0; i < bodies_.size(); ++i) {
-        PrefetchAhead(bodies_, i);
-        if (bodies_[i]->inWorld_) WriteBack(*bodies_[i]);
+    // Kinematic bodies took their poses before the step (ApplyPending).
+    for (size_t i = 0; i < dynamic_.size(); ++i) {
+        PrefetchAhead(dynamic_, i);
+        WriteBack(*dynamic_[i]);
     }
+    NoteBodiesSeen();
     stepped_ = true;
 }
 

@@ -71,7 +71,12 @@ class PhysicsWorld final : public SceneExtension {
     };
 
     void FlushStructure();
+    void FlushJoined();
+    // Builds (or keeps) a collider's shape for its object's scale and body; true when it was rebuilt.
+    bool PrepareShape(Collider& c, Rigidbody* rb);
     void SyncTransforms();
+    void SyncLayers();
+    void NoteBodiesSeen();
     void SyncStatics();
     void SyncBodies(float dt);  // dt > 0: also applies each body's pending forces and moves
     void RefreshFilters();
@@ -83,6 +88,8 @@ class PhysicsWorld final : public SceneExtension {
     void PushColliderPose(Collider& c);
     void ApplyPending(Rigidbody& rb, float dt);
     void WriteBack(Rigidbody& rb);
+    // Puts a body's pose onto its transform, if it changed.
+    void WriteTransform(Rigidbody& rb, const math::Vec3& p, const math::Quat& q);
     Rigidbody* FindBody(Collider& c) const;
     void AddObject(btCollisionObject& o, int layer);
     static void Mark(btCollisionObject& o, Rigidbody* body, bool trigger, bool dynamic);
@@ -98,26 +105,38 @@ class PhysicsWorld final : public SceneExtension {
     ContactTracker contacts_;
 
     // What the per-step pass compares for a collider with its own Bullet object: kept together
-    // so that the pass streams through memory instead of visiting every component.
+    // so that the pass streams through memory instead of visiting every component. A collider
+    // whose transform's placement version is the one it was pushed with has not moved; while no
+    // watched transform changed at all (Transform::watchedChanges), none is compared.
     struct Watch {
         Collider* collider;
         GameObject* object;
-        const Transform* transform;
+        Transform* transform;
         int layer;
-        math::Vec3 pos;
-        math::Quat rot;
-        math::Vec3 scale;
+        uint32_t version;
     };
     void RebuildWatches();
-    // The ten floats of a root's placement against a watch, bit for bit.
-    static bool SameRootPlacement(const math::Vec3& p, const math::Quat& q, const math::Vec3& s,
-                                  const Watch& w);
+    void AddWatch(Collider& c);
+    void Unwatch(Collider& c);
+    void ClearWatches();
 
     std::vector<Collider*> colliders_;  // live colliders, in the order they joined
+    // Joined since the last update and not yet in Bullet: a static or trigger collider joins on its
+    // own, without the full structural pass (a pickup or vanishing platform switched on).
+    std::vector<Collider*> joined_;
     std::vector<Watch> watches_;
     std::vector<Rigidbody*> bodies_;
+    std::vector<Rigidbody*> dynamic_;  // the dynamic ones in Bullet, for the pass after the step
     std::vector<HingeJoint*> joints_;
     bool dirty_ = false;
+    // The transform watch channels: colliders with their own Bullet object, and bodies. Each keeps
+    // the channel's count as of its last full comparison.
+    static constexpr int kColliderChannel = 0, kBodyChannel = 1;
+    uint64_t seenChanges_ = ~uint64_t{0};
+    uint64_t bodiesSeen_ = ~uint64_t{0};
+    uint64_t layersSeen_ = ~uint64_t{0};  // LayerField::changes() at the last look at layers
+    // A body's write carried another body along (one below it): look at every body next time.
+    bool bodiesFollowed_ = false;
     uint64_t matrixVersion_ = 0;
     btVector3 gravity_{0, 0, 0};
     bool stepped_ = false;

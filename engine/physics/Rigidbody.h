@@ -2,6 +2,7 @@
 // Rigidbody: puts its object under the physics solver. The colliders on its object and on its
 // children (down to the next body) form its shape; its origin is the object's origin, which is
 // also its centre of mass.
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -102,14 +103,13 @@ class Rigidbody final : public Component {
     bool kinematicInWorld_ = false;  // the mode the body was added with
     bool pending_ = false;           // a force, torque or move waits for the next step
     bool movePending_ = false, rotatePending_ = false;
-    bool movedThisStep_ = false;
-    bool rotatedThisStep_ = false;
     bool appliedThisStep_ = false;
     int layer_ = 0;
     float maxAngularVelocity_;
     math::Vec3 syncedPos_{0.0f};  // the pose last given to or taken from Bullet
     math::Quat syncedRot_{1, 0, 0, 0};
-    math::Vec3 scale_{1.0f};  // its object's world scale when its shape was built
+    uint32_t syncedVersion_ = 0;  // its transform's placement version at that pose
+    math::Vec3 scale_{1.0f};      // its object's world scale when its shape was built
     math::Vec3 preStepVelocity_{0.0f};
     math::Vec3 moveTarget_{0.0f};
     math::Quat rotateTarget_{1, 0, 0, 0};

@@ -10,7 +10,7 @@
 namespace engine {
 
 class AsyncOperation {
-public:
+  public:
     virtual ~AsyncOperation() = default;
 
     bool isDone() const { return done_; }
@@ -22,7 +22,7 @@ public:
     void SetProgress(float p) { progress_ = p; }
     void Complete();
 
-private:
+  private:
     bool done_ = false;
     float progress_ = 0.0f;
     std::vector<Action> completed_;

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "engine/core/Runtime.h"
-#include "engine/log/Log.h"
 #include "engine/time/MainThread.h"
 #include "engine/time/Time.h"
 
@@ -15,22 +14,19 @@ namespace {
 struct Hook {
     std::string name;
     std::function<void()> fn;
+    std::string label;  // for the guard's log line
 };
 std::array<std::vector<Hook>, static_cast<size_t>(Phase::Count)>& Hooks() {
     static std::array<std::vector<Hook>, static_cast<size_t>(Phase::Count)> hooks;
     return hooks;
 }
 
+bool g_inFrame = false;
+
 void Run(Phase p) {
     // A copy: a hook may add or remove hooks.
     std::vector<Hook> list = Hooks()[static_cast<size_t>(p)];
-    for (auto& h : list) {
-        try {
-            h.fn();
-        } catch (const std::exception& e) {
-            log::Error("Exception in engine phase {}: {}", h.name, e.what());
-        }
-    }
+    for (auto& h : list) Runtime::Guard(nullptr, h.label.c_str(), h.fn);
 }
 }  // namespace
 
@@ -41,7 +37,7 @@ void FrameLoop::AddHook(Phase phase, const std::string& name, std::function<void
             h.fn = std::move(fn);
             return;
         }
-    list.push_back({name, std::move(fn)});
+    list.push_back({name, std::move(fn), "engine phase " + name});
 }
 
 void FrameLoop::RemoveHook(Phase phase, const std::string& name) {
@@ -50,7 +46,16 @@ void FrameLoop::RemoveHook(Phase phase, const std::string& name) {
                list.end());
 }
 
+bool FrameLoop::InFrame() {
+    return g_inFrame;
+}
+
 void FrameLoop::RunFrame(Nanos unscaledDelta, Nanos realNow) {
+    struct InFrameScope {
+        bool outer = g_inFrame;
+        InFrameScope() { g_inFrame = true; }
+        ~InFrameScope() { g_inFrame = outer; }
+    } scope;
     Time::State& t = Time::state();
     Runtime& rt = Runtime::Get();
     ++t.frame;

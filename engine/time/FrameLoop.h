@@ -41,6 +41,8 @@ class FrameLoop {
     // Runs one frame whose unscaled delta is `unscaledDelta` (capped at the maximum delta) at
     // real time `realNow` (both since start-up).
     static void RunFrame(Nanos unscaledDelta, Nanos realNow);
+    // True while RunFrame runs (any phase, any callback of it).
+    static bool InFrame();
 };
 
 }  // namespace engine

@@ -4,7 +4,7 @@
 #include <mutex>
 #include <vector>
 
-#include "engine/log/Log.h"
+#include "engine/core/Runtime.h"
 #include "engine/time/Time.h"
 
 namespace engine {
@@ -36,7 +36,9 @@ void MainThread::Expect(std::shared_future<void> ready, Nanos dueRealNs, std::fu
     Q().expected.push_back({std::move(ready), dueRealNs, std::move(deliver)});
 }
 
-void MainThread::SetBlockingArrival(bool block) { Q().block = block; }
+void MainThread::SetBlockingArrival(bool block) {
+    Q().block = block;
+}
 
 void MainThread::Drain() {
     std::vector<std::function<void()>> posted;
@@ -44,7 +46,8 @@ void MainThread::Drain() {
         std::lock_guard<std::mutex> g(Q().lock);
         posted.swap(Q().posted);
     }
-    for (auto& fn : posted) fn();
+    // A delivery that throws is a logged failure; the others still run.
+    for (auto& fn : posted) Runtime::Guard(nullptr, "main-thread delivery", fn);
 
     // In issue order; a delivery may expect more, which waits for a later frame.
     Nanos now = Time::realtimeNs();
@@ -62,15 +65,13 @@ void MainThread::Drain() {
     }
     for (auto& e : due) {
         e.ready.wait();
-        try {
-            e.deliver();
-        } catch (const std::exception& ex) {
-            log::Error("Exception delivering an asynchronous result: {}", ex.what());
-        }
+        Runtime::Guard(nullptr, "main-thread delivery", e.deliver);
     }
 }
 
-size_t MainThread::pending() { return Q().expected.size(); }
+size_t MainThread::pending() {
+    return Q().expected.size();
+}
 
 void MainThread::Clear() {
     std::lock_guard<std::mutex> g(Q().lock);

@@ -14,7 +14,7 @@
 namespace engine {
 
 class MainThread {
-public:
+  public:
     // Thread-safe: runs `fn` on the main thread at the next service-results phase.
     static void Post(std::function<void()> fn);
 

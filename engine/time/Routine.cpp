@@ -19,9 +19,11 @@ Routine::~Routine() {
 }
 
 std::string Routine::FunctionName() const {
-    if (!h_) return {};
-    // "engine::Routine Ball::Spin(float)" -> "Spin"; a lambda is just "lambda".
-    std::string f = h_.promise().function;
+    return h_ ? ShortName(h_.promise().function) : std::string();
+}
+
+std::string Routine::ShortName(const std::string& function) {
+    std::string f = function;
     if (f.find("<lambda") != std::string::npos) return "lambda";
     if (auto with = f.find(" [with "); with != std::string::npos) f.erase(with);
     if (auto close = f.rfind(')'); close != std::string::npos) {

@@ -71,6 +71,10 @@ class Routine {
 
     // The short name of the function the routine came from ("Spin").
     std::string FunctionName() const;
+    // The function it came from as the compiler names it ("engine::Routine Ball::Spin()").
+    const char* Function() const { return h_ ? h_.promise().function : ""; }
+    // "engine::Routine Ball::Spin(float)" -> "Spin"; a lambda is just "lambda".
+    static std::string ShortName(const std::string& function);
 
     // Hands the frame over (to the scheduler).
     Handle Release() {

@@ -305,6 +305,7 @@ Coroutine Scheduler::Start(Behaviour& b, Routine routine, const std::string& met
     s->ownerCb = b.controlBlock();
     s->method = method;
     s->label = "routine " + name;
+    s->function = routine.valid() ? routine.Function() : "";
     s->root = s->current = routine.Release();
     s->root.promise().state = s.get();
     d.routines.push_back(s);
@@ -326,8 +327,21 @@ void Scheduler::Stop(const Behaviour& b, const Coroutine& c) {
 }
 
 void Scheduler::StopByName(const Behaviour& b, const std::string& method) {
-    for (auto& s : D().routines)
-        if (SameOwner(s->ownerCb, b) && s->method == method) s->stopped = true;
+    // Every routine of `b` that came from that method, however it was started: by name, or by
+    // calling the method and handing its routine over. The method's function is learnt from a
+    // routine made through the table and never started (a routine runs nothing until resumed);
+    // a name the table does not list matches the routines' own function names.
+    std::string function;
+    const TypeInfo* ti = Registry::Of(b);
+    const MethodInfo* mi = ti ? ti->FindMethod(method) : nullptr;
+    if (mi && mi->kind == MethodKind::Routine && mi->routine)
+        function = mi->routine(const_cast<Behaviour&>(b)).Function();
+    for (auto& s : D().routines) {
+        if (!SameOwner(s->ownerCb, b)) continue;
+        bool same = s->method == method ||
+                    (function.empty() ? Routine::ShortName(s->function) == method : function == s->function);
+        if (same) s->stopped = true;
+    }
 }
 
 void Scheduler::StopAll(const Behaviour& b) {

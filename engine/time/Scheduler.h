@@ -32,8 +32,9 @@ struct RoutineState {
     uint64_t seq = 0;
     Behaviour* owner = nullptr;
     std::shared_ptr<ControlBlock> ownerCb;
-    std::string method;  // the table name when started by name, else empty
-    std::string label;   // "routine Name", for logs
+    std::string method;         // the table name when started by name, else empty
+    const char* function = "";  // the function the routine came from, as the compiler names it
+    std::string label;          // "routine Name", for logs
     Routine::Handle root;
     Routine::Handle current;  // the innermost frame to resume
     WaitSpec wait;

@@ -90,7 +90,8 @@ void SequenceCore::AdvanceItems(Nanos pos) {
             it.tween->Advance(pos, starts_[i]);
         } else if (!it.fired && IsDue(pos, starts_[i], 0)) {
             it.fired = true;
-            Guarded("sequence callback", [&it] { it.callback(); });
+            Guarded(
+                "sequence callback", [&it] { it.callback(); }, it.callback.owner());
         }
     }
 }

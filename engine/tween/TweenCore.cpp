@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "engine/core/Runtime.h"
-#include "engine/log/Log.h"
 #include "engine/time/Time.h"
 
 namespace engine {
@@ -51,16 +50,14 @@ double TweenCore::Progress(Nanos pos, int64_t loop) const {
     return p;
 }
 
-void TweenCore::Guarded(const char* what, const std::function<void()>& fn) {
-    if (Object* o = target.get()) {
-        Runtime::Guard(*o, what, fn);
+void TweenCore::Guarded(const char* what, const std::function<void()>& fn, const Object* receiver) {
+    if (!receiver) receiver = target.get();
+    if (receiver) {
+        Runtime::Guard(receiver, what, fn);
         return;
     }
-    try {
-        fn();
-    } catch (const std::exception& e) {
-        log::Error("Exception in tween '{}' {}: {}", id, what, e.what());
-    }
+    std::string label = "tween '" + id + "' " + what;
+    Runtime::Guard(nullptr, label.c_str(), fn);
 }
 
 void TweenCore::Advance(Nanos now, Nanos startClock) {
@@ -85,14 +82,16 @@ void TweenCore::Advance(Nanos now, Nanos startClock) {
     Nanos pos = played_ % length;
     Guarded("tween", [&] { Seek(pos, loop_); });
     if (ended_) return;
-    Guarded("OnUpdate", [this] { onUpdate(); });
+    Guarded(
+        "OnUpdate", [this] { onUpdate(); }, onUpdate.owner());
 }
 
 void TweenCore::Finish() {
     loop_ = FinalLoop();
     Guarded("tween", [&] { Seek(LoopLength(), loop_); });
     if (ended_) return;
-    Guarded("OnUpdate", [this] { onUpdate(); });
+    Guarded(
+        "OnUpdate", [this] { onUpdate(); }, onUpdate.owner());
     if (ended_) return;
     End(true);
 }
@@ -101,7 +100,9 @@ void TweenCore::End(bool completedNow) {
     ended_ = true;
     completed_ = completedNow;
     // Marked ended first: OnComplete may start a tween with the same id.
-    if (completedNow) Guarded("OnComplete", [this] { onComplete(); });
+    if (completedNow)
+        Guarded(
+            "OnComplete", [this] { onComplete(); }, onComplete.owner());
     if (completion_) completion_->Complete();
 }
 

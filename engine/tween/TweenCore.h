@@ -84,8 +84,9 @@ class TweenCore {
     float EasedProgress(Nanos pos, int64_t loop) const;
     // As EasedProgress, plus the loop index for incremental loops.
     double Progress(Nanos pos, int64_t loop) const;
-    // Runs engine-held code for this tween; an exception is logged against the target.
-    void Guarded(const char* what, const std::function<void()>& fn);
+    // Runs engine-held code for this tween through the runtime's guard: an exception is a logged
+    // failure of `receiver` (an action's owner), else of the target, else of the tween's id.
+    void Guarded(const char* what, const std::function<void()>& fn, const Object* receiver = nullptr);
 
   private:
     void EnsureBegun();

@@ -1,52 +1,10 @@
 // Whole-program runs of the game executable on the simulated clock.
-#include <gtest/gtest.h>
-#include <unistd.h>
-
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
 
-namespace fs = std::filesystem;
+#include "E2eFixture.h"
 
-namespace {
-struct Result {
-    int code;
-    std::string output;
-};
-
-Result RunGame(const std::string& args) {
-    std::string cmd = std::string(SKYROLL_BIN) + " --headless " + args + " 2>&1";
-    FILE* p = popen(cmd.c_str(), "r");
-    std::string out;
-    char buf[4096];
-    while (size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
-    int status = pclose(p);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
-}
-
-std::string Slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-class HeadlessRun : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("skyroll-e2e-" + std::to_string(getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-    fs::path dir_;
-};
-}  // namespace
+using namespace e2e;
 
 TEST_F(HeadlessRun, TwoRunsOfOneScriptGiveIdenticalDumps) {
     const std::string script = std::string(SKYROLL_SOURCE_DIR) + "/demo/play.txt";
@@ -87,6 +45,45 @@ TEST_F(HeadlessRun, ScriptedPauseStopsFramesAndRealTimeJumps) {
     EXPECT_LT(resumed, gained);
 }
 
+TEST_F(HeadlessRun, ARunWithoutLimitsPlaysTheScriptOnTimeAndEndsASecondAfterIt) {
+    std::ofstream(dir_ / "touch.txt") << "0.50 down 270 300\n0.60 up 270 300\n";
+    auto r = RunGame("--script " + (dir_ / "touch.txt").string() + " --data-dir " + dir_.string() +
+                     " --dump " + (dir_ / "d.json").string());
+    ASSERT_EQ(r.code, 0) << r.output;
+    // One touch, at its scripted time (not a second copy at frame 0).
+    auto began = r.output.find("touch 0 began");
+    ASSERT_NE(began, std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("touch 0 began", began + 1), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("0.500s touch 0 began"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("0.600s touch 0 ended"), std::string::npos) << r.output;
+    auto doc = nlohmann::json::parse(Slurp(dir_ / "d.json"));
+    EXPECT_EQ(doc["clock"]["frame"], 128);  // 1.6 s
+}
+
+TEST_F(HeadlessRun, FocusChangesDuringAPauseArriveWithTheResumeAndNoFrameRunsBetween) {
+    std::ofstream(dir_ / "pause.txt") << "0.1 pause\n1.0 focus-lost\n2.1 resume\n2.1 focus\n";
+    auto r = RunGame("--seconds 1 --script " + (dir_ / "pause.txt").string() + " --data-dir " +
+                     dir_.string() + " --dump " + (dir_ / "d.json").string());
+    ASSERT_EQ(r.code, 0) << r.output;
+    auto paused = r.output.find("0.100s application paused"), lost = r.output.find("2.100s focus lost"),
+         resumed = r.output.find("2.100s application resumed"), gained = r.output.find("2.100s focus gained");
+    ASSERT_NE(paused, std::string::npos) << r.output;
+    ASSERT_NE(lost, std::string::npos) << r.output;
+    EXPECT_LT(paused, lost);
+    EXPECT_LT(lost, resumed);
+    EXPECT_LT(resumed, gained);
+    EXPECT_NE(gained, std::string::npos);
+    auto doc = nlohmann::json::parse(Slurp(dir_ / "d.json"));
+    EXPECT_EQ(doc["clock"]["frame"], 80);
+    EXPECT_NEAR(doc["clock"]["realtime"].get<double>(), 3.0, 0.02);
+
+    // Anything else between pause and resume is an error naming the line, before the run.
+    std::ofstream(dir_ / "bad.txt") << "0.1 pause\n1.0 down 10 10\n2.1 resume\n";
+    auto bad = RunGame("--frames 5 --script " + (dir_ / "bad.txt").string() + " --data-dir " + dir_.string());
+    EXPECT_EQ(bad.code, 2);
+    EXPECT_NE(bad.output.find("bad.txt:2:"), std::string::npos) << bad.output;
+}
+
 TEST_F(HeadlessRun, SceneOptionStartsAtThatSceneOfTheBuildList) {
     auto r =
         RunGame("--frames 2 --scene 1 --data-dir " + dir_.string() + " --dump " + (dir_ / "d.json").string());
@@ -95,6 +92,28 @@ TEST_F(HeadlessRun, SceneOptionStartsAtThatSceneOfTheBuildList) {
     EXPECT_EQ(doc["activeScene"], "Game");
     auto bad = RunGame("--frames 2 --scene 9 --data-dir " + dir_.string());
     EXPECT_EQ(bad.code, 1);
+}
+
+TEST_F(HeadlessRun, ABadSceneStopsTheRunWithEveryErrorPrintedOnce) {
+    fs::create_directories(dir_ / "content" / "Scenes");
+    std::ofstream(dir_ / "content" / "ProjectSettings.json")
+        << R"({"scenes": ["Scenes/Bad"], "physics": {}})";
+    std::ofstream(dir_ / "content" / "Scenes" / "Bad.json") << R"({"objects": [
+        {"name": "A", "components": [{"type": "Nope"}]},
+        {"name": "B", "components": [{"type": "Rigidbody", "fields": {"mass": "heavy"}}]},
+        {"name": "C", "components": [{"type": "HingeJoint", "fields": {"connectedBody": "../Nowhere"}}]}]})";
+    auto r = RunGame("--frames 2 --content " + (dir_ / "content").string() + " --data-dir " + dir_.string());
+    EXPECT_EQ(r.code, 1);
+    auto once = [&](const std::string& text) {
+        auto at = r.output.find(text);
+        EXPECT_NE(at, std::string::npos) << text << "\n" << r.output;
+        if (at != std::string::npos) {
+            EXPECT_EQ(r.output.find(text, at + 1), std::string::npos) << r.output;
+        }
+    };
+    once("/objects/0/components/0/type: unknown component 'Nope'");
+    once("/objects/1/components/0/fields/mass: expected");
+    once("/objects/2/components/0/fields/connectedBody: missing reference");
 }
 
 TEST_F(HeadlessRun, UnusableSettingsOrStoreStopTheRunWithAClearError) {

@@ -4,15 +4,15 @@
 // that one scene, with the game's own project settings otherwise.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "E2eFixture.h"
 
 namespace fs = std::filesystem;
 
@@ -43,15 +43,10 @@ class NamesRun : public ::testing::Test {
     // One run of the test scene; its preview as the dump shows it.
     Preview Run(const std::string& seed, const std::string& tag) {
         const fs::path dump = dir_ / (tag + ".json");
-        const std::string cmd = std::string(SKYROLL_BIN) + " --headless --frames 3 --content " +
-                                (dir_ / "content").string() + " --seed " + seed + " --data-dir " +
-                                (dir_ / tag).string() + " --dump " + dump.string() + " 2>&1";
-        FILE* p = popen(cmd.c_str(), "r");
-        std::string out;
-        char buf[4096];
-        while (size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
-        const int status = pclose(p);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << out;
+        const e2e::Result r =
+            e2e::RunGame("--frames 3 --content " + (dir_ / "content").string() + " --seed " + seed +
+                         " --data-dir " + (dir_ / tag).string() + " --dump " + dump.string());
+        EXPECT_EQ(r.code, 0) << r.output;
 
         std::ifstream in(dump);
         std::stringstream text;

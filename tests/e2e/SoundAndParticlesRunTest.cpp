@@ -10,6 +10,8 @@
 #include <sstream>
 #include <string>
 
+#include "E2eFixture.h"
+
 namespace fs = std::filesystem;
 using nlohmann::json;
 
@@ -70,17 +72,12 @@ class SoundAndParticlesRun : public ::testing::Test {
     // Runs the game headless on the scene; returns the exit code and keeps the output.
     int Run(const std::string& script, double seconds) {
         Write("script.txt", script);
-        std::string cmd = std::string(SKYROLL_BIN) + " --headless --scene 0 --log-level debug --seconds " +
-                          std::to_string(seconds) + " --content " + (dir_ / "content").string() +
-                          " --data-dir " + (dir_ / "data").string() + " --script " +
-                          (dir_ / "script.txt").string() + " --dump " + (dir_ / "dump.json").string() +
-                          " 2>&1";
-        FILE* p = popen(cmd.c_str(), "r");
-        char buf[4096];
-        output_.clear();
-        while (size_t n = fread(buf, 1, sizeof buf, p)) output_.append(buf, n);
-        int status = pclose(p);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        e2e::Result r = e2e::RunGame(
+            "--scene 0 --log-level debug --seconds " + std::to_string(seconds) + " --content " +
+            (dir_ / "content").string() + " --data-dir " + (dir_ / "data").string() + " --script " +
+            (dir_ / "script.txt").string() + " --dump " + (dir_ / "dump.json").string());
+        output_ = r.output;
+        return r.code;
     }
     json Dump() const {
         std::ifstream in(dir_ / "dump.json");

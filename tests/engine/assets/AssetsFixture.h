@@ -151,6 +151,11 @@ class AssetsTest : public CoreTest {
         engine::Resources::SetRoot("content");
         Journal().clear();
     }
+    // Starts again between the rows of a table.
+    void Restart() {
+        TearDown();
+        SetUp();
+    }
 };
 
 }  // namespace assets_test

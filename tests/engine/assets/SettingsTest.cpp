@@ -29,7 +29,7 @@ TEST_F(SettingsTest, LayersTagsScenesAndOtherModulesMembers) {
     EXPECT_TRUE(ProjectSettings::IsTag("Untagged"));
     EXPECT_FALSE(ProjectSettings::IsTag("Nope"));
     EXPECT_THAT(ProjectSettings::scenes(),
-                ::testing::ElementsAre("Scenes/First", "Scenes/Second", "Scenes/Missing"));
+                ::testing::ElementsAre("Scenes/First", "Scenes/Second", "Scenes/Missing", "Scenes/Broken"));
     EXPECT_EQ(ProjectSettings::json()["physics"]["gravity"][1], -9.81);
 }
 

@@ -67,8 +67,7 @@ class AudioTest : public CoreTest {
     }
     void TearDown() override {
         EXPECT_EQ(log_.CountAtLeast(spdlog::level::err), forgiven_);
-        EXPECT_EQ(engine::Runtime::failures(), 0u);
-        CoreTest::TearDown();
+        CoreTest::TearDown();  // checks the callback failures
         engine::Resources::SetRoot("content");
         std::filesystem::remove_all(root_);
     }

@@ -1,3 +1,5 @@
+#include <future>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -5,6 +7,9 @@
 #include "engine/core/Action.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Event.h"
+#include "engine/log/Log.h"
+#include "engine/time/AsyncOperation.h"
+#include "engine/time/MainThread.h"
 
 using namespace engine;
 
@@ -85,6 +90,60 @@ TEST_F(Events, ActionIsSkippedOnceItsOwnerIsDead) {
     EXPECT_EQ(runs, 1);
     Action unbound = Action::Unbound([&] { ++runs; });
     EXPECT_TRUE(unbound());
+}
+
+TEST_F(Events, AThrowingHandlerActionOrDeliveryIsAFailureNamingItsReceiverAndTheRestRun) {
+    // Each case hands two callables to one engine list: the first throws, the second must still
+    // run, and the failure is logged by the runtime's guard (with the receiver when there is one)
+    // and counted.
+    struct Case {
+        const char* name;
+        std::function<void(Listener& thrower, std::function<void()> next)> run;
+        const char* logged;
+        size_t failures;
+    };
+    const Case cases[] = {
+        {"event handler",
+         [](Listener& thrower, std::function<void()> next) {
+             thrower.onFire = [](Listener&) { throw std::runtime_error("boom"); };
+             g_event.Subscribe(&thrower, &Listener::Handle);
+             g_event.Subscribe([next](int) { next(); });
+             g_event.Fire(1);
+         },
+         "Exception in thrower (Listener) event handler: boom", 1},
+        {"completion action",
+         [](Listener& thrower, std::function<void()> next) {
+             AsyncOperation op;
+             op.OnCompleted(Action(thrower, [] { throw std::runtime_error("boom"); }));
+             op.OnCompleted(Action::Unbound(next));
+             op.Complete();
+         },
+         "Exception in thrower (Listener) completion action: boom", 1},
+        {"main-thread delivery",
+         [this](Listener&, std::function<void()> next) {
+             std::promise<void> done;
+             done.set_value();
+             std::shared_future<void> ready = done.get_future().share();
+             MainThread::Expect(ready, 0, [] { throw std::runtime_error("boom"); });
+             MainThread::Post([] { throw std::runtime_error("boom"); });
+             MainThread::Expect(ready, 0, next);
+             Frame();
+         },
+         "Exception in main-thread delivery: boom", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Runtime::Get().Reset();
+        g_event.Clear();
+        auto thrower = MakeListener("thrower");
+        log::Capture capture;
+        bool nextRan = false;
+        c.run(*thrower, [&nextRan] { nextRan = true; });
+        EXPECT_TRUE(nextRan);
+        EXPECT_TRUE(capture.Contains(c.logged)) << ::testing::PrintToString(capture.Texts());
+        EXPECT_EQ(Runtime::failures(), c.failures);
+        expectedFailures_ = c.failures;
+    }
 }
 
 namespace {

@@ -84,6 +84,7 @@ TEST_F(Lifecycle, ObjectsCreatedDuringEachPhaseStartBeforeTheirFirstCall) {
                                         "nFixedUpdate.Update", "s.LateUpdate", "nLateUpdate.Awake",
                                         "nLateUpdate.OnEnable", "nFixedUpdate.LateUpdate"}));
     Frame();
+    spawner->hook = nullptr;  // it counts on this test's locals
     auto next = Take();
     ASSERT_GE(next.size(), 3u);
     EXPECT_EQ(next[0], "nUpdate.Start");
@@ -173,7 +174,7 @@ TEST_F(Lifecycle, DeadRefInCallbackBecomesOneLoggedMissingReference) {
     for (auto& t : cap.Texts())
         missing += t.find("MissingReference in a (Probe) Update") != std::string::npos;
     EXPECT_EQ(missing, 1u);
-    EXPECT_EQ(Runtime::failures(), 1u);
+    expectedFailures_ = 1;
     auto log = Take();
     EXPECT_NE(std::find(log.begin(), log.end(), "a.LateUpdate"), log.end());  // the loop went on
 }
@@ -205,4 +206,85 @@ TEST_F(Lifecycle, FindSeesActiveObjectsOnlyAndKeptObjects) {
     EXPECT_TRUE(GameObject::Find("Target"));
     auto child = GameObject::Create("Kid", &a->transform());
     EXPECT_TRUE(GameObject::Find("Target/Kid"));
+}
+
+TEST_F(Lifecycle, EachDestroyCallbackRunsOnceWhateverOrderThingsAreDestroyedIn) {
+    // A coin and its level piece, both destroyed in one frame, in either order and either form.
+    struct Case {
+        const char* name;
+        std::function<void(Probe& piece, Probe& coin)> destroy;
+    };
+    const Case cases[] = {
+        {"child then parent",
+         [](Probe& piece, Probe& coin) {
+             Object::Destroy(coin.gameObject());
+             Object::Destroy(piece.gameObject());
+         }},
+        {"parent then child",
+         [](Probe& piece, Probe& coin) {
+             Object::Destroy(piece.gameObject());
+             Object::Destroy(coin.gameObject());
+         }},
+        {"component then its object",
+         [](Probe& piece, Probe& coin) {
+             Object::Destroy(coin);
+             Object::Destroy(coin.gameObject());
+             Object::Destroy(piece.gameObject());
+         }},
+        {"child's component then parent",
+         [](Probe& piece, Probe& coin) {
+             Object::Destroy(coin);
+             Object::Destroy(piece.gameObject());
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Runtime::Get().Reset();
+        auto piece = MakeProbe("piece");
+        auto coin = MakeProbe("coin", &piece->transform());
+        Frame();
+        g_log.clear();
+        c.destroy(*piece, *coin);
+        Runtime::Get().RunDestruction();
+        std::vector<std::string> log = Take();
+        for (const char* id : {"piece", "coin"})
+            for (const char* cb : {"OnDisable", "OnDestroy"})
+                EXPECT_EQ(std::count(log.begin(), log.end(), std::string(id) + "." + cb), 1)
+                    << id << "." << cb;
+    }
+}
+
+TEST_F(Lifecycle, ActivationWakesEverySiblingWhenOneMovesItselfDuringItsCallbacks) {
+    struct Case {
+        const char* name;
+        const char* when;  // the callback of child "a" that moves it
+        std::function<void(Probe& a, Transform& elsewhere)> move;
+    };
+    const Case cases[] = {
+        {"Awake reparents to another object", "Awake",
+         [](Probe& a, Transform& elsewhere) { a.transform().SetParent(&elsewhere); }},
+        {"OnEnable reparents to the scene root", "OnEnable",
+         [](Probe& a, Transform&) { a.transform().SetParent(nullptr); }},
+        {"Awake moves itself last among its siblings", "Awake",
+         [](Probe& a, Transform&) { a.transform().SetAsLastSibling(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Runtime::Get().Reset();
+        auto elsewhere = GameObject::Create("elsewhere");
+        auto parent = GameObject::CreateInactive("parent");
+        std::vector<Ref<Probe>> kids;
+        for (const char* id : {"a", "b", "c"}) kids.push_back(MakeProbe(id, &parent->transform()));
+        kids[0]->hook = [&](Probe& self, const std::string& what) {
+            if (what == c.when) c.move(self, elsewhere->transform());
+        };
+        g_log.clear();
+        parent->SetActive(true);
+        kids[0]->hook = nullptr;
+        std::vector<std::string> log = Take();
+        for (const char* id : {"a", "b", "c"})
+            for (const char* cb : {"Awake", "OnEnable"})
+                EXPECT_EQ(std::count(log.begin(), log.end(), std::string(id) + "." + cb), 1)
+                    << id << "." << cb;
+    }
 }

@@ -86,6 +86,28 @@ TEST_F(CoreTest, LookAtRotateAroundAndTranslate) {
     ExpectNear(t.up(), {1, 0, 0});
 }
 
+TEST_F(CoreTest, SiblingIndexSetAndReadAgreeWhileADestroyedSiblingWaits) {
+    for (bool roots : {false, true}) {
+        SCOPED_TRACE(roots ? "scene roots" : "children");
+        Runtime::Get().Reset();
+        auto parent = GameObject::Create("parent");
+        Transform* under = roots ? nullptr : &parent->transform();
+        std::vector<Ref<GameObject>> kids;
+        for (const char* n : {"w", "x", "y", "z"}) kids.push_back(GameObject::Create(n, under));
+        Object::Destroy(kids[1]);  // freed at the end of the frame; absent now
+        const int live = roots ? 4 : 3;
+        Transform& z = kids[3]->transform();
+        for (int index = 0; index <= live; ++index) {
+            z.SetSiblingIndex(index);
+            int expected = std::min(index, live - 1);
+            EXPECT_EQ(z.GetSiblingIndex(), expected) << "set to " << index;
+            if (!roots) {
+                EXPECT_EQ(&parent->transform().GetChild(expected), &z);
+            }
+        }
+    }
+}
+
 namespace {
 
 // World values the slow way, from local values up the parent chain: what every cached read must equal.
@@ -116,7 +138,7 @@ void ExpectMatchesWalk(const Transform& t) {
 
 // Each change is made after every world value has been read (so the caches are warm); afterwards
 // every read equals the walk up the parents, and exactly the transforms whose placement may have
-// moved report a new placement version.
+// moved report a new placement version; the watched-change count moves when the watched leaf does.
 TEST_F(CoreTest, CachedWorldPlacementFollowsEveryChangeUpTheChain) {
     struct Case {
         const char* name;
@@ -197,7 +219,11 @@ TEST_F(CoreTest, CachedWorldPlacementFollowsEveryChangeUpTheChain) {
             before.push_back(t->placementVersion());
         }
         vec3 cWorld = all[2]->position();
+        all[2]->AddWatcher();
+        uint64_t watched = Transform::watchedChanges();
         k.change(*all[0], *all[1], *all[2], *all[3]);
+        EXPECT_EQ(Transform::watchedChanges() != watched, k.moved.find('c') != std::string::npos);
+        all[2]->RemoveWatcher();
         for (size_t i = 0; i < all.size(); ++i) {
             ExpectMatchesWalk(*all[i]);
             bool moved = k.moved.find(static_cast<char>('a' + i)) != std::string::npos;

@@ -144,12 +144,31 @@ TEST(InputScriptTest, TimesMustNotDecreaseButMayRepeat) {
 TEST(InputScriptTest, PausesMustPairUp) {
     EXPECT_EQ(InputScript::Parse("1 pause\n2 resume\n3 pause\n4 resume\n5 pause\n", "p.txt").size(), 5u);
     try {
-        InputScript::Parse("1 pause\n2 down 0 0\n3 pause\n", "p.txt");
+        InputScript::Parse("1 pause\n2 focus-lost\n3 pause\n", "p.txt");
         FAIL() << "nested pause accepted";
     } catch (const ScriptError& e) {
         EXPECT_EQ(std::string(e.what()), "p.txt:3: pause while already paused: \"3 pause\"");
     }
     EXPECT_THROW(InputScript::Parse("1 pause\n2 resume\n3 resume\n", "p.txt"), ScriptError);
+}
+
+TEST(InputScriptTest, OnlyFocusLinesMayComeBetweenPauseAndResume) {
+    // No frame runs while paused, so nothing else could reach the game there.
+    EXPECT_EQ(InputScript::Parse("1 pause\n1.5 focus-lost\n1.6 focus\n2 resume\n", "p.txt").size(), 4u);
+    for (const char* line : {"1.5 down 1 2", "1.5 move 1 2", "1.5 up 1 2", "1.5 down2 1 2", "1.5 tap Play",
+                             "1.5 key space", "1.5 quit"}) {
+        for (const char* after : {"2 resume\n", ""}) {  // a script may also end paused
+            try {
+                InputScript::Parse(std::string("0 key a\n1 pause\n") + line + "\n" + after, "p.txt");
+                ADD_FAILURE() << "accepted while paused: " << line;
+            } catch (const ScriptError& e) {
+                EXPECT_EQ(e.line(), 3) << e.what();
+                EXPECT_EQ(std::string(e.what()), std::string("p.txt:3: only focus and focus-lost may come "
+                                                             "between pause and resume: \"") +
+                                                     line + "\"");
+            }
+        }
+    }
 }
 
 TEST(InputScriptTest, LoadsAFileAndReportsAMissingOne) {

@@ -6,6 +6,7 @@
 #include "engine/log/Log.h"
 #include "engine/math/Rotation.h"
 #include "engine/math/Scalar.h"
+#include "tests/support/VectorExpect.h"
 
 using namespace engine;
 
@@ -181,6 +182,27 @@ TEST_F(PhysicsTest, KinematicPlatformCarriesARestingBall) {
     EXPECT_NEAR(py, 1.0f, 0.03f);
     EXPECT_NEAR(ball->transform().position().y, py + 0.75f, 0.02f);
     EXPECT_NEAR(Body(ball).velocity().y, 1.0f, 0.05f);
+}
+
+// A body hung under a moved kinematic body moves with it, through the transform hierarchy, and
+// Bullet follows: a ray from above finds it where its transform is.
+TEST_F(PhysicsTest, BodyUnderAMovedBodyFollowsIt) {
+    auto cart = Box({0, 0, 0}, {1, 1, 1}, "Cart");
+    Rigidbody& crb = *cart->AddComponent<Rigidbody>();
+    crb.setIsKinematic(true);
+    auto rider = Box({0, 3, 0}, {1, 1, 1}, "Rider");
+    rider->transform().SetParent(&cart->transform(), true);
+    rider->AddComponent<Rigidbody>()->setIsKinematic(true);
+    Steps(1);
+    for (float x : {2.0f, 4.0f}) {
+        crb.MovePosition({x, 0, 0});
+        Steps(2);
+        ExpectNear(rider->transform().position(), {x, 3, 0});
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast({x, 10, 0}, {0, -1, 0}, hit));
+        EXPECT_EQ(hit.collider, rider->GetComponent<Collider>());
+        EXPECT_NEAR(hit.point.y, 3.5f, 1e-3f);
+    }
 }
 
 TEST_F(PhysicsTest, KinematicPlatformPushesABallInItsWay) {

@@ -149,22 +149,94 @@ TEST_F(PhysicsTest, ColliderDisabledInItsOwnEnterGivesTheOtherAnExitAndNothingMo
     EXPECT_EQ(pickupLog.triggerExit, 0);
 }
 
-TEST_F(PhysicsTest, ColliderDisabledBeforeTheOtherWasToldRaisesNothingForIt) {
-    Box({0, -0.5f, 0}, {4, 1, 30}, "Floor");
-    auto pickup = Trigger({0, 0.8f, 3}, 0.4f);  // created first: told first
-    auto& pickupLog = *pickup->AddComponent<ContactLog>();
-    pickupLog.onTriggerEnter = [&](Collider&) { pickup->GetComponent<Collider>()->setEnabled(false); };
-    auto ball = Ball({0, 0.5f, 0});
-    auto& log = *ball->AddComponent<ContactLog>();
-    Body(ball).setVelocity({0, 0, 4});
-    Seconds(3.0f);
-    EXPECT_EQ(pickupLog.triggerEnter, 1);
-    EXPECT_EQ(log.triggerEnter, 0);
-    EXPECT_EQ(log.triggerExit, 0);
+TEST_F(PhysicsTest, TheFirstToldSwitchingAColliderOffStillLetsTheOtherHearTheEnter) {
+    // The pickup is created first, so it hears the Enter first; what it does then must not hide
+    // the touch from the ball, which hears its Exit at the next contact phase.
+    struct Case {
+        const char* name;
+        std::function<void(GameObject& pickup)> act;
+    };
+    const Case cases[] = {
+        {"switches its collider off", [](GameObject& p) { p.GetComponent<Collider>()->setEnabled(false); }},
+        {"destroys its object", [](GameObject& p) { Object::Destroy(p); }},
+        {"deactivates its object", [](GameObject& p) { p.SetActive(false); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Runtime::Get().Reset();
+        Box({0, -0.5f, 0}, {4, 1, 30}, "Floor");
+        auto pickup = Trigger({0, 0.8f, 3}, 0.4f);
+        auto& pickupLog = *pickup->AddComponent<ContactLog>();
+        int pickupEnters = 0;
+        pickupLog.onTriggerEnter = [&](Collider&) {
+            ++pickupEnters;
+            c.act(*pickup);
+        };
+        auto ball = Ball({0, 0.5f, 0});
+        auto& log = *ball->AddComponent<ContactLog>();
+        Body(ball).setVelocity({0, 0, 4});
+        while (log.triggerEnter == 0 && Time::fixedTimeNs() < 3 * kNanosPerSecond) Steps(1);
+        ASSERT_EQ(log.triggerEnter, 1);
+        EXPECT_EQ(pickupEnters, 1);
+        EXPECT_EQ(log.triggerExit, 0) << "not in the step it began";
+        Steps(1);
+        EXPECT_EQ(log.events, (std::vector<std::string>{"CollisionEnter Floor", "TriggerEnter Pickup",
+                                                        "TriggerExit Pickup"}));
+        Seconds(1.0f);
+        EXPECT_EQ(log.triggerExit, 1);
+        EXPECT_EQ(log.triggerStay, 0);
+        EXPECT_EQ(pickupEnters, 1);
+    }
 }
 
-TEST_F(PhysicsTest, DestroyedOrDeactivatedPartnerGivesAnExitNextPhase) {
-    for (bool destroy : {true, false}) {
+// Switches a collider off once, from the frame phase it is told to, and notes when the other
+// party's Exit is due: at the contact phase of this step when in FixedUpdate, else of the next.
+class Remover : public Behaviour {
+  public:
+    std::string when;  // "FixedUpdate" or "Update"
+    std::function<void()> act;
+    Nanos exitDue = -1;
+    void FixedUpdate() override {
+        if (when == "FixedUpdate") Act(Time::fixedTimeNs());
+    }
+    void Update() override {
+        if (when == "Update") Act(Time::fixedTimeNs() + Time::fixedStepNs());
+    }
+
+  private:
+    void Act(Nanos due) {
+        if (!act) return;
+        auto once = std::move(act);
+        act = nullptr;
+        exitDue = due;
+        once();
+    }
+};
+
+// Remembers the fixed clock and the name of the other party at each trigger Exit.
+class ExitClock : public Behaviour {
+  public:
+    std::vector<std::pair<Nanos, std::string>> exits;
+    void OnTriggerExit(Collider& other) override { exits.emplace_back(Time::fixedTimeNs(), other.name()); }
+};
+
+TEST_F(PhysicsTest, ARemovedPartnerGivesTheOtherItsExitAtTheNextContactPhase) {
+    struct Case {
+        const char* name;
+        const char* when;
+        std::function<void(GameObject& crate)> remove;
+    };
+    const Case cases[] = {
+        {"destroyed from Update", "Update", [](GameObject& g) { Object::Destroy(g); }},
+        {"destroyed from FixedUpdate", "FixedUpdate", [](GameObject& g) { Object::Destroy(g); }},
+        {"collider destroyed from Update", "Update",
+         [](GameObject& g) { Object::Destroy(g.GetComponent<Collider>()); }},
+        {"deactivated from Update", "Update", [](GameObject& g) { g.SetActive(false); }},
+        {"collider switched off from Update", "Update",
+         [](GameObject& g) { g.GetComponent<Collider>()->setEnabled(false); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         Runtime::Get().Reset();
         Box({0, -0.5f, 0}, {10, 1, 10}, "Floor");
         auto crate = Box({0, 0.5f, 0}, {1, 1, 1}, "Crate");
@@ -172,22 +244,25 @@ TEST_F(PhysicsTest, DestroyedOrDeactivatedPartnerGivesAnExitNextPhase) {
         auto& crateLog = *crate->AddComponent<ContactLog>();
         auto zone = Trigger({0, 0.5f, 0}, 2.0f, "Zone");
         auto& zoneLog = *zone->AddComponent<ContactLog>();
+        auto& clock = *zone->AddComponent<ExitClock>();
         Steps(3);
         ASSERT_EQ(zoneLog.triggerEnter, 1);
-        ASSERT_EQ(crateLog.enter, 1);
-        if (destroy)
-            Object::Destroy(crate);
-        else
-            crate->SetActive(false);
-        // Left the world at once: queries no longer see it.
-        EXPECT_FALSE(
-            Physics::CheckSphere({0, 0.5f, 0}, 0.1f, Physics::kAllLayers, QueryTriggerInteraction::Ignore));
-        Frames(3);
-        Steps(2);
-        EXPECT_EQ(zoneLog.triggerExit, destroy ? 0 : 1) << "a freed partner cannot be named to a trigger";
-        if (!destroy) {  // a destroyed crate's log went with it
-            EXPECT_EQ(crateLog.triggerExit, 0);
-            EXPECT_EQ(crateLog.exit, 0) << "the removed party hears nothing";
+        auto& remover = *GameObject::Create("Remover")->AddComponent<Remover>();
+        remover.when = c.when;
+        remover.act = [&, g = crate] {
+            c.remove(*g);
+            // Left the world at once: queries no longer see it.
+            EXPECT_FALSE(Physics::CheckSphere({0, 0.5f, 0}, 0.1f, Physics::kAllLayers,
+                                              QueryTriggerInteraction::Ignore));
+        };
+        Seconds(0.5f);
+        ASSERT_GE(remover.exitDue, 0);
+        ASSERT_EQ(clock.exits.size(), 1u);
+        EXPECT_EQ(clock.exits[0].first, remover.exitDue);
+        EXPECT_EQ(clock.exits[0].second, "Crate");
+        if (crate) {  // a destroyed crate's log went with it
+            EXPECT_EQ(crateLog.triggerExit, 0) << "the removed party hears nothing";
+            EXPECT_EQ(crateLog.exit, 0);
         }
     }
 }
@@ -274,6 +349,12 @@ TEST_F(PhysicsTest, LayerMatrixFiltersContactsAndTriggers) {
     Physics::IgnoreLayerCollision(3, groundLayer);
     Steps(20);
     EXPECT_LT(ball->transform().position().y, 0.0f);
+    // So is a static collider's: the floor moves to a layer the ball meets.
+    floor->layer = 9;
+    ball->transform().setPosition({0, 0.6f, 0});
+    Body(ball).setVelocity({0, 0, 0});
+    Seconds(1.0f);
+    EXPECT_NEAR(ball->transform().position().y, 0.5f, 0.01f);
 }
 
 TEST_F(PhysicsTest, CallbacksRunWhileTheBehaviourIsDisabled) {

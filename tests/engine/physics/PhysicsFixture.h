@@ -13,6 +13,7 @@
 #include "engine/time/FrameLoop.h"
 #include "engine/time/SimulatedClock.h"
 #include "engine/time/Time.h"
+#include "tests/support/CallbackFailures.h"
 
 // A clean runtime and physics per test; frames on the simulated 80 fps clock, or whole physics
 // steps (0.02 s by default).
@@ -26,7 +27,7 @@ class PhysicsTest : public ::testing::Test {
         engine::physics::RegisterComponents();
     }
     void TearDown() override {
-        EXPECT_EQ(engine::Runtime::failures(), 0u) << "a callback failed";
+        ExpectCallbackFailures();
         engine::Runtime::Get().Reset();
     }
     void Frame() { clock_.Frame(); }

@@ -1,6 +1,11 @@
 // Scene queries: rays, sphere casts and overlaps with layer masks and trigger handling.
 #include "PhysicsFixture.h"
+#include "engine/math/Rotation.h"
 #include "engine/render/Ray.h"
+
+#include <functional>
+#include <string>
+#include <vector>
 
 using namespace engine;
 
@@ -117,6 +122,106 @@ TEST_F(QueryTest, QueriesSeeTheSceneAsItIsNow) {
     EXPECT_TRUE(Physics::Raycast({0, 0, 0}, {0, 1, 0}));
     Object::Destroy(box);
     EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 1, 0}));
+}
+
+// Colliders two levels deep (a course root, a piece, its boxes) and a kinematic body whose box is on
+// a child: after each change up the chain, a ray from above finds every box where its transform now
+// is, both at once (a query) and after a step; a box switched off or deactivated is found no more.
+TEST_F(PhysicsTest, QueriesFollowChangesUpTheParentChain) {
+    struct Case {
+        const char* name;
+        std::function<void(Transform& course, Transform& piece, Transform& box, Transform& other,
+                           Transform& cart, Transform& part)>
+            change;
+        std::string hidden;  // names of the boxes no longer in the world
+    };
+    using T = Transform;
+    const std::vector<Case> cases = {
+        {"move the root",
+         [](T& c, T&, T&, T&, T&, T&) {
+             c.setPosition({0, 2, 5});
+         },
+         ""},
+        {"turn the piece", [](T&, T& p, T&, T&, T&, T&) { p.setLocalRotation(math::Euler(0, 90, 0)); }, ""},
+        {"scale the root",
+         [](T& c, T&, T&, T&, T&, T&) {
+             c.setLocalScale({2, 2, 2});
+         },
+         ""},
+        {"move the box to the root, then the piece",
+         [](T& c, T& p, T& b, T&, T&, T&) {
+             b.SetParent(&c, true);
+             p.setPosition({30, 0, 0});
+         },
+         ""},
+        {"switch the other box off",
+         [](T&, T&, T&, T& o, T&, T&) { o.gameObject().GetComponent<Collider>()->setEnabled(false); },
+         "Other"},
+        {"switch the other box off and on again",
+         [](T&, T&, T&, T& o, T&, T&) {
+             o.gameObject().GetComponent<Collider>()->setEnabled(false);
+             EXPECT_TRUE(Physics::Raycast({10, 10, 0}, {0, -1, 0})) << "a query between the two";
+             o.gameObject().GetComponent<Collider>()->setEnabled(true);
+             o.setLocalPosition({0, 0, 4});
+         },
+         ""},
+        {"deactivate the piece", [](T&, T& p, T&, T&, T&, T&) { p.gameObject().SetActive(false); },
+         "Box Other"},
+        {"move the body's box",
+         [](T&, T&, T&, T&, T&, T& part) {
+             part.setLocalPosition({0, 0, 2});
+         },
+         ""},
+        {"move the body",
+         [](T&, T&, T&, T&, T& cart, T&) {
+             cart.setLocalPosition({-12, 1, 0});
+         },
+         ""},
+    };
+    auto box = [](const char* name, Transform* parent, const glm::vec3& local) {
+        auto g = GameObject::Create(name, parent);
+        g->transform().setLocalPosition(local);
+        g->AddComponent<BoxCollider>()->setSize({1, 1, 1});
+        return g;
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        SetUp();
+        auto course = GameObject::Create("Course");
+        auto piece = GameObject::Create("Piece", &course->transform());
+        piece->transform().setLocalPosition({10, 0, 0});
+        auto b = box("Box", &piece->transform(), {0, 0, 0});
+        auto o = box("Other", &piece->transform(), {0, 0, 3});
+        auto cart = GameObject::Create("Cart", &course->transform());
+        cart->transform().setLocalPosition({-10, 0, 0});
+        cart->AddComponent<Rigidbody>()->setIsKinematic(true);
+        auto part = box("Part", &cart->transform(), {0, 0, 0});
+        std::vector<Ref<GameObject>> boxes = {b, o, part};
+
+        auto expectFound = [&](const char* when) {
+            for (const auto& g : boxes) {
+                SCOPED_TRACE(std::string(when) + ": " + g->name);
+                Transform& t = g->transform();
+                glm::vec3 p = t.position();
+                RaycastHit hit;
+                bool found = Physics::Raycast(p + glm::vec3(0, 10, 0), {0, -1, 0}, hit) &&
+                             hit.collider == g->GetComponent<Collider>();
+                if (k.hidden.find(g->name) != std::string::npos && std::string(when) != "before") {
+                    EXPECT_FALSE(found);
+                    continue;
+                }
+                ASSERT_TRUE(found);
+                EXPECT_NEAR(hit.point.y, p.y + 0.5f * t.lossyScale().y, 1e-3f);
+            }
+        };
+        Steps(1);
+        expectFound("before");
+        k.change(course->transform(), piece->transform(), b->transform(), o->transform(), cart->transform(),
+                 part->transform());
+        expectFound("at once");
+        Steps(1);
+        expectFound("after a step");
+    }
 }
 
 TEST_F(QueryTest, FarHitsKeepTheirPrecision) {

@@ -13,6 +13,7 @@
 #include "engine/math/Scalar.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderModule.h"
+#include "tests/support/CallbackFailures.h"
 
 using namespace engine;
 using glm::vec3;
@@ -40,6 +41,7 @@ class CameraTest : public ::testing::Test {
         cam_->fieldOfView = 60;
     }
     void TearDown() override {
+        ExpectCallbackFailures();
         Runtime::Get().Reset();
         Screen::Reset();
     }

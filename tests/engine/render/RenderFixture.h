@@ -32,8 +32,7 @@ class RenderTest : public CoreTest {
     }
     void TearDown() override {
         EXPECT_EQ(log_.CountAtLeast(spdlog::level::err), forgiven_);
-        EXPECT_EQ(engine::Runtime::failures(), failures_);
-        CoreTest::TearDown();
+        CoreTest::TearDown();  // checks the callback failures against expectedFailures_
         engine::Resources::SetRoot("content");
     }
     static int frame() { return engine::Time::state().frame; }
@@ -61,9 +60,8 @@ class RenderTest : public CoreTest {
     // Expected error lines and callback failures.
     void Forgive(size_t errors, size_t failures = 0) {
         forgiven_ += errors;
-        failures_ += failures;
+        expectedFailures_ += failures;
     }
     engine::log::Capture log_;
     size_t forgiven_ = 0;
-    size_t failures_ = 0;
 };

@@ -53,12 +53,13 @@ class UploadServer {
     }
 
   private:
-    LoopbackServer server_;
     std::mutex lock_;
     int requests_ = 0;
     int failFirst_ = 0;
     std::map<uint64_t, int> accepted_;
     std::vector<nlohmann::json> bodies_;
+    // Last, so it stops (and its handler threads finish) before the state they write is destroyed.
+    LoopbackServer server_;
 };
 
 using JournalTest = services_test::ServicesTest;

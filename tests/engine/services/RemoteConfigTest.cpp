@@ -44,11 +44,12 @@ class RemoteConfigTest : public services_test::ServicesTest {
         return t;
     }
 
-    LoopbackServer server_;
     std::atomic<int> requests_{0};
     std::mutex answerLock_;
     int status_ = 200;
     std::string body_;
+    // Last, so it stops (and its handler threads finish) before the answer it reads is destroyed.
+    LoopbackServer server_;
 };
 
 TEST_F(RemoteConfigTest, HeldFetchLandsOnTheMainThreadThenActivationMakesValuesReadable) {

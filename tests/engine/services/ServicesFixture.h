@@ -20,6 +20,7 @@
 #include "engine/time/MainThread.h"
 #include "engine/time/SimulatedClock.h"
 #include "engine/time/Time.h"
+#include "tests/support/CallbackFailures.h"
 
 namespace services_test {
 
@@ -36,6 +37,7 @@ class ServicesTest : public ::testing::Test {
         engine::services::Install();
     }
     void TearDown() override {
+        ExpectCallbackFailures();
         engine::Runtime::Get().Reset();
         engine::services::Settings::SetCurrent(engine::services::Settings::Defaults());
         std::error_code ec;

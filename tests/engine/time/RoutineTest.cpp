@@ -264,16 +264,23 @@ TEST_F(Routines, StartedAndStoppedByNameOrHandle) {
     Frame();
     Coroutine byName1 = p->StartCoroutine("Loop");
     Coroutine byName2 = p->StartCoroutine("Loop");
-    Coroutine direct = p->StartCoroutine(p->Loop());
+    Coroutine byCall = p->StartCoroutine(p->Loop());
+    Coroutine elsewhere = p->StartCoroutine(WaitsLong(p.get()));
     Coroutine other = q->StartCoroutine("Loop");
     Frame();
     EXPECT_EQ(p->ticks, 3);
-    // By name: every routine of this behaviour started by that name, no other.
+    // By name: every routine of this behaviour that came from that method, however it was
+    // started; none of another method or of another behaviour.
     p->StopCoroutine("Loop");
     EXPECT_FALSE(byName1.running());
     EXPECT_FALSE(byName2.running());
-    EXPECT_TRUE(direct.running());
+    EXPECT_FALSE(byCall.running());
+    EXPECT_TRUE(elsewhere.running());
     EXPECT_TRUE(other.running());
+    Frame();
+    EXPECT_EQ(p->ticks, 3);
+    p->StopCoroutine(elsewhere);
+    Coroutine direct = p->StartCoroutine(p->Loop());
     Frame();
     EXPECT_EQ(p->ticks, 4);
     // A handle stops its routine only through the behaviour that runs it.
@@ -289,7 +296,7 @@ TEST_F(Routines, StartedAndStoppedByNameOrHandle) {
     Frame();
     EXPECT_EQ(p->ticks, 5);
     EXPECT_EQ(Scheduler::routineCount(), 1u);  // q's
-    EXPECT_EQ(q->ticks, 4);
+    EXPECT_EQ(q->ticks, 5);
 
     log::Capture capture;
     EXPECT_FALSE(p->StartCoroutine("Nope").running());
@@ -330,6 +337,7 @@ TEST_F(Routines, AThrowingRoutineIsLoggedAndEnds) {
                                         "Exception in probe (Probe) routine BadPredicate: bad predicate"}));
     EXPECT_EQ(g_log, (std::vector<std::string>{"1 caught boom"}));
     EXPECT_EQ(Scheduler::routineCount(), 0u);
+    expectedFailures_ = 2;
 }
 
 TEST_F(Routines, AwaitAnAsynchronousOperation) {

@@ -152,10 +152,9 @@ TEST_F(TweenControl, ExceptionsInCallbacksAreLoggedAndOtherTweensGoOn) {
     Recorded(s, 0, 1, 0.1f);
     RunTo(8);
     EXPECT_EQ(s.completed, std::vector<int>{8});
-    EXPECT_EQ(Runtime::failures(), 9u);  // one per frame of the throwing setter
+    expectedFailures_ = 9;  // one per frame of the throwing setter
     EXPECT_TRUE(log_.ContainsSubstring("MissingReference in thrower"));
     log_.Clear();
-    Runtime::Get().Reset();  // clears the failure count for the fixture's check
 }
 
 TEST_F(TweenControl, KillAllAndRuntimeResetClearEveryTween) {

@@ -22,7 +22,6 @@ class TweenTest : public CoreTest {
     }
     void TearDown() override {
         EXPECT_EQ(log_.CountAtLeast(spdlog::level::err), 0u);
-        EXPECT_EQ(engine::Runtime::failures(), 0u);
         CoreTest::TearDown();
     }
     static int frame() { return engine::Time::state().frame; }

@@ -17,6 +17,7 @@
 #include "engine/storage/Preferences.h"
 #include "game/core/DataGameManager.h"
 #include "game/core/DataRandomLevelManager.h"
+#include "tests/support/CallbackFailures.h"
 
 class RecordsTest : public ::testing::Test {
   protected:
@@ -31,6 +32,7 @@ class RecordsTest : public ::testing::Test {
         engine::math::Random::Seed(20240611);
     }
     void TearDown() override {
+        ExpectCallbackFailures();
         engine::Runtime::Get().Reset();
         engine::Preferences::Close();
         std::error_code ec;

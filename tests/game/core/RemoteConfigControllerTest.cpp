@@ -99,13 +99,14 @@ class RemoteConfigControllerTest : public GameTest {
     }
     void Focus(bool on) { engine::Runtime::Get().BroadcastFocus(on); }
 
-    services_test::LoopbackServer server_;
     std::atomic<int> requests_{0};
     std::mutex lock_;
     int status_ = 200;
     std::string body_ = "{}";
     engine::Ref<game::AdsControl> ads_;
     engine::Ref<game::FirebaseAnalyticsControl> analytics_;
+    // Last, so it stops (and its handler threads finish) before the answer it reads is destroyed.
+    services_test::LoopbackServer server_;
 };
 
 TEST_F(RemoteConfigControllerTest, WithNoSourceTheFirstAttemptEndsAndEveryFieldKeepsItsSceneValue) {

@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "game/core/DontDestroySingletonAbstract.h"
+#include "tests/support/CallbackFailures.h"
 
 namespace {
 
@@ -52,7 +53,10 @@ class Passenger : public engine::Behaviour {};
 class SingletonTest : public ::testing::Test {
   protected:
     void SetUp() override { Runtime::Get().Reset(); }
-    void TearDown() override { Runtime::Get().Reset(); }
+    void TearDown() override {
+        ExpectCallbackFailures();
+        Runtime::Get().Reset();
+    }
     template <class T>
     static Ref<T> Make(const char* name) {
         return GameObject::Create(name)->AddComponent<T>();

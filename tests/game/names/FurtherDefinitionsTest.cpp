@@ -21,6 +21,7 @@
 #include "game/names/OrcNameGenerator.h"
 #include "game/names/OrcNames.h"
 #include "tests/game/names/ScriptedRandom.h"
+#include "tests/support/CallbackFailures.h"
 
 namespace {
 
@@ -36,7 +37,10 @@ using Strings = std::vector<std::string>;
 class FurtherDefinitionsTest : public ::testing::Test {
   protected:
     void SetUp() override { engine::Runtime::Get().Reset(); }
-    void TearDown() override { engine::Runtime::Get().Reset(); }
+    void TearDown() override {
+        ExpectCallbackFailures();
+        engine::Runtime::Get().Reset();
+    }
 };
 
 TEST_F(FurtherDefinitionsTest, PartsHoldTheirListsModesAndLimits) {

@@ -15,6 +15,7 @@
 #include "game/names/HumanNames.h"
 #include "game/names/NameGenerator.h"
 #include "tests/game/names/ScriptedRandom.h"
+#include "tests/support/CallbackFailures.h"
 
 namespace {
 
@@ -32,7 +33,10 @@ using Strings = std::vector<std::string>;
 class HumanNamesTest : public ::testing::Test {
   protected:
     void SetUp() override { engine::Runtime::Get().Reset(); }
-    void TearDown() override { engine::Runtime::Get().Reset(); }
+    void TearDown() override {
+        ExpectCallbackFailures();
+        engine::Runtime::Get().Reset();
+    }
 
     static const Strings& List(PartDefinition& part, const char* key) { return *part.source().Find(key); }
     static double IndexOf(PartDefinition& part, const char* key, const char* word) {
