@@ -14,7 +14,7 @@ build: deps
 	@cmake --build --preset dev -j $(JOBS)
 
 run: build
-	@./scripts/run-game.sh build/dev/game/skyroll $(SECONDS_DEMO)
+	@./scripts/run-game.sh build/dev/skyroll/skyroll $(SECONDS_DEMO)
 
 test: build
 	@ctest --preset dev
@@ -28,6 +28,7 @@ release: deps
 
 bench: release
 	@./scripts/course-bench.sh build/release 10000 5
+	@./scripts/with-display.sh ./build/release/bench/window_fps/window_fps --frames=800
 
 format:
 	@find engine game frontend tests bench tools -name '*.h' -o -name '*.cpp' 2>/dev/null | xargs -r clang-format -i

@@ -13,6 +13,7 @@
 #include "game/core/DataSpinManager.h"
 #include "game/core/DataUserManager.h"
 #include "game/core/DataWorldmapManager.h"
+#include "game/core/DeveloperTools.h"
 #include "game/core/EventManager.h"
 #include "game/core/FinishGate.h"
 #include "game/core/FreeCoinDataManager.h"
@@ -38,6 +39,8 @@
 #include "game/play/BallGiro.h"
 #include "game/play/CameraViewTrigger.h"
 #include "game/play/ConfigParams.h"
+#include "game/play/GameRecorder.h"
+#include "game/play/GameRecorderPlayer.h"
 #include "game/play/OrbitCamera.h"
 #include "game/play/TutorialRecordControl.h"
 #include "game/play/ValueEndGameSuperBonus.h"
@@ -89,6 +92,9 @@ void RegisterComponents() {
     BallGiro::RegisterType();
     BallBehaviour::RegisterType();
     ValueEndGameSuperBonus::RegisterType();
+    DeveloperTools::RegisterType();
+    GameRecorder::RegisterType();
+    GameRecorderPlayer::RegisterType();
     TutorialRecordControl::RegisterType();
     // screens
     UIControl::RegisterType();
@@ -98,12 +104,11 @@ void RegisterComponents() {
     // services
     AdsControl::RegisterType();
     FirebaseAnalyticsControl::RegisterType();
-    // names
+
+    AddRunStateSection();
     NameGenerator::RegisterType();
     RandomGenerator::Sample::Scripts::FantasyNameGenerator::RegisterType();
     NamePreview::RegisterType();
-
-    AddRunStateSection();
 }
 
 }  // namespace game

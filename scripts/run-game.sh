@@ -1,5 +1,10 @@
 #!/usr/bin/env bash
-# Runs the game: the bounded headless demo until the windowed frontend is built.
+# Runs the game: in a window where there is a display, else the bounded headless demo. Both start
+# on the game scene until the start-up scene hands over to it by itself.
 set -euo pipefail
 bin="$1"; seconds="${2:-20}"
-exec "$bin" --headless --seconds "$seconds" --script demo/play.txt
+if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
+  exec "$bin" --scene 1
+fi
+echo "No display: playing the headless demo for $seconds s."
+exec "$bin" --headless --scene 1 --seconds "$seconds" --script demo/play.txt

@@ -5,7 +5,9 @@
 
 #include "engine/app/EngineModules.h"
 #include "engine/app/HeadlessDriver.h"
+#include "engine/app/RealClockDriver.h"
 #include "engine/app/StateDump.h"
+#include "engine/app/WindowedReplay.h"
 #include "engine/assets/DumpFields.h"
 #include "engine/assets/ProjectSettings.h"
 #include "engine/assets/Resources.h"
@@ -87,14 +89,36 @@ void Fatal(const std::string& message) {
 }
 }  // namespace
 
-int Main(int argc, char** argv, const Game& game) {
+int Main(int argc, char** argv, const Game& game, const FrontendFactory& openWindow) {
     int code = 0;
     auto options = ParseOptions(argc, argv, code);
     if (!options) return code;
-    return Run(*options, game);
+    return Run(*options, game, openWindow);
 }
 
-int Run(const Options& o, const Game& game) {
+namespace {
+// The window of a run, or nullptr for a headless one (asked for, or no display), said in the log.
+std::unique_ptr<Frontend> OpenWindow(const Options& o, const FrontendFactory& openWindow,
+                                     std::string& reason) {
+    if (o.headless) {
+        reason = "--headless";
+        return nullptr;
+    }
+    if (!openWindow) {
+        reason = "this build has no window frontend";
+        return nullptr;
+    }
+    std::unique_ptr<Frontend> window =
+        openWindow(WindowRequest{o.windowWidth, o.windowHeight, "Skyroll"}, reason);
+    if (!window) return nullptr;
+    if (o.screenSizeGiven || o.dpi != 0)
+        log::Warn(
+            "--screen and --dpi apply to headless runs; the window's size and density are the screen's.");
+    return window;
+}
+}  // namespace
+
+int Run(const Options& o, const Game& game, const FrontendFactory& openWindow) {
     spdlog::level::level_enum level;
     log::ParseLevel(o.logLevel, level);
     log::SetLevel(level);
@@ -106,9 +130,6 @@ int Run(const Options& o, const Game& game) {
         std::cerr << "skyroll: cannot use the data folder: " << e.what() << "\n";
         return 1;
     }
-    if (!o.headless) log::Warn("This build has no window frontend yet; running headless.");
-    Application::SetRun(dataDir, true);
-    Application::ResetQuit();
 
     std::optional<ScriptedInput> script;
     if (!o.scriptFile.empty()) {
@@ -119,8 +140,22 @@ int Run(const Options& o, const Game& game) {
             return 2;
         }
     }
-    Screen::SetSize(o.screenWidth, o.screenHeight);
-    Screen::SetDpi(o.dpi);
+    std::string noWindow;
+    std::unique_ptr<Frontend> window = OpenWindow(o, openWindow, noWindow);
+    if (!o.screenshotFile.empty() && !window) {
+        Fatal("--screenshot needs a window (" + noWindow + ")");
+        return 1;
+    }
+    if (!window && !o.headless) log::Info("No window ({}); running headless.", noWindow);
+    Application::SetRun(dataDir, !window);
+    Application::ResetQuit();
+    if (window) {
+        Screen::SetSize(window->pixelWidth(), window->pixelHeight());
+        Screen::SetDpi(window->dpi());
+    } else {
+        Screen::SetSize(o.screenWidth, o.screenHeight);
+        Screen::SetDpi(o.dpi);
+    }
     if (o.seed)
         math::Random::Seed(*o.seed);
     else
@@ -165,16 +200,44 @@ int Run(const Options& o, const Game& game) {
         physics::ApplySettings(ProjectSettings::json());
         StateDump::SetFieldWriter([](const Component& c) { return DumpFields(c); });
         if (game.registerComponents) game.registerComponents();
-        HeadlessDriver driver(std::move(script));
-        driver.Install();
-        driver.UseLocalClock(o.localTime);
+        // Headless runs, and windowed ones with a script or a screenshot, step on the simulated
+        // clock (a window only shows them); interactive play in a window runs on the real clock.
+        SteadyRealClock wallClock;
+        std::optional<HeadlessDriver> simulated;
+        std::optional<WindowedReplay> replay;
+        std::optional<RealClockDriver> realtime;
+        std::optional<ScreenshotRequest> screenshot;
+        if (o.screenshotAt) screenshot = ScreenshotRequest{o.screenshotFile, *o.screenshotAt};
+        if (!window || script || screenshot) {
+            simulated.emplace(std::move(script));
+            simulated->Install();
+            simulated->UseLocalClock(o.localTime);
+            if (window) {
+                replay.emplace(*window, wallClock, screenshot);
+                replay->Install();
+                simulated->SetAfterFrame([&replay] { replay->AfterFrame(); });
+            }
+        } else {
+            realtime.emplace(*window, wallClock);
+            realtime->Install();
+        }
         if (o.scene)
             SceneManager::LoadScene(*o.scene);
         else if (game.start)
             game.start(o);
         else
             SceneManager::LoadScene(0);
-        driver.Run(o.frames, o.seconds);
+        std::optional<double> seconds = o.seconds;
+        // A screenshot run lasts until its picture is taken, unless told to stop sooner.
+        if (screenshot && !o.frames && !seconds) seconds = screenshot->atSeconds + 1.0;
+        if (simulated)
+            simulated->Run(o.frames, seconds);
+        else
+            realtime->Run(o.frames, seconds);
+        if (replay && screenshot && !replay->screenshotTaken())
+            throw std::runtime_error("the run ended before the screenshot's time (--at " +
+                                     std::to_string(screenshot->atSeconds) + ")");
+        if (replay && !replay->failure().empty()) throw std::runtime_error(replay->failure());
         if (!o.dumpFile.empty()) StateDump::Write(o.dumpFile);
         log::Info("Run ended at frame {} ({} s).", Time::frameCount(), Time::unscaledTime());
         // A clean shutdown: every object's OnDisable/OnDestroy runs.

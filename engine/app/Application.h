@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/app/Frontend.h"
 #include "engine/app/Options.h"
 
 namespace engine {
@@ -36,11 +37,13 @@ struct Game {
     std::string contentDir;
 };
 
-// Parses the command line and runs the game; returns the process exit code.
-int Main(int argc, char** argv, const Game& game);
+// Parses the command line and runs the game; returns the process exit code. With a window
+// frontend the game plays in a window where a display is available (headless otherwise, or
+// with --headless).
+int Main(int argc, char** argv, const Game& game, const FrontendFactory& openWindow = {});
 
 // Runs an already parsed command line (tests call this directly).
-int Run(const Options& options, const Game& game);
+int Run(const Options& options, const Game& game, const FrontendFactory& openWindow = {});
 
 }  // namespace app
 }  // namespace engine

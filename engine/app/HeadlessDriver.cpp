@@ -90,6 +90,7 @@ void HeadlessDriver::Run(std::optional<int64_t> maxFrames, std::optional<double>
         if (endReal && frames > 0 && Time::realtimeNs() >= *endReal) break;
         clock_.Frame();
         ++frames;
+        if (afterFrame_) afterFrame_();
         if (paused_) {
             // No frame runs while paused: real time jumps to the resume, whose frame also brings
             // the focus changes scripted during the pause, in script order.

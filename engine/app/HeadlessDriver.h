@@ -2,6 +2,7 @@
 // The headless driver: frames on the simulated clock (each exactly 1 / target frame rate, nothing
 // sleeps), the input script played against the simulated real clock, and the scripted app
 // events (pause, resume, focus, quit).
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -29,6 +30,8 @@ class HeadlessDriver : public ScriptSink {
     // Runs frames until `maxFrames` frames ran, the unscaled clock reached `maxSeconds`, the game or
     // the script quit, or (without limits) one second after the script's last event.
     void Run(std::optional<int64_t> maxFrames, std::optional<double> maxSeconds);
+    // Called after every frame (a window shows the run: its events, its pacing).
+    void SetAfterFrame(std::function<void()> afterFrame) { afterFrame_ = std::move(afterFrame); }
 
     void OnScriptPause() override;
     void OnScriptResume() override;
@@ -46,6 +49,7 @@ class HeadlessDriver : public ScriptSink {
     SimulatedClock clock_;
     std::shared_ptr<device::FixedClockSource> localClock_;
     device::Ticks localStart_ = 0;
+    std::function<void()> afterFrame_;
 };
 
 }  // namespace engine::app

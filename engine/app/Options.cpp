@@ -21,6 +21,33 @@ std::optional<device::Ticks> ParseLocalTime(const std::string& text) {
     return device::TryToTicks(civil);
 }
 
+namespace {
+// "WxH" with whole numbers from 1 to 99999; false for anything else.
+bool ParseSize(const std::string& text, int& width, int& height) {
+    auto x = text.find('x');
+    auto digits = [](const std::string& t) {
+        return !t.empty() && t.size() <= 5 && t.find_first_not_of("0123456789") == std::string::npos;
+    };
+    std::string w = x == std::string::npos ? "" : text.substr(0, x);
+    std::string h = x == std::string::npos ? "" : text.substr(x + 1);
+    if (!digits(w) || !digits(h) || std::stoi(w) == 0 || std::stoi(h) == 0) return false;
+    width = std::stoi(w);
+    height = std::stoi(h);
+    return true;
+}
+
+// A plain decimal: digits with at most one "." (no sign, exponent, "inf" or "nan"), at most 1e9.
+bool ParseSeconds(const std::string& text, double& seconds) {
+    const size_t point = text.find('.');
+    const std::string whole = text.substr(0, point);
+    const std::string fraction = point == std::string::npos ? "" : text.substr(point + 1);
+    auto digits = [](const std::string& t) { return t.find_first_not_of("0123456789") == std::string::npos; };
+    if ((whole.empty() && fraction.empty()) || !digits(whole) || !digits(fraction)) return false;
+    seconds = std::strtod(text.c_str(), nullptr);
+    return seconds <= 1e9;
+}
+}  // namespace
+
 std::optional<Options> ParseOptions(int argc, char** argv, int& exitCode) {
     Options o;
     CLI::App cli{"Skyroll: roll the ball along floating courses."};
@@ -31,6 +58,7 @@ std::optional<Options> ParseOptions(int argc, char** argv, int& exitCode) {
     uint64_t seed = 0;
     int scene = -1;
     std::string localTime;
+    std::string window, at;
     cli.add_flag("--headless", o.headless, "Run without a window on the simulated clock");
     cli.add_option("--frames", frames, "Stop after N frames")->check(CLI::NonNegativeNumber);
     cli.add_option("--seconds", seconds, "Stop after S seconds of game clock")->check(CLI::NonNegativeNumber);
@@ -46,8 +74,14 @@ std::optional<Options> ParseOptions(int argc, char** argv, int& exitCode) {
     cli.add_option("--content", o.contentDir, "Packaged content folder");
     cli.add_option("--scene", scene, "Start at scene N of the build list")->check(CLI::NonNegativeNumber);
     cli.add_option("--local-time", localTime,
-                   "Headless runs: the device's local time at the start, YYYY-MM-DDTHH:MM:SS "
+                   "Runs on the simulated clock: the device's local time at the start, YYYY-MM-DDTHH:MM:SS "
                    "(default 2024-06-03T09:00:00)");
+    cli.add_option("--window", window, "Window size WxH (default 540x960)");
+    auto* shotOpt = cli.add_option("--screenshot", o.screenshotFile,
+                                   "Save the frame at --at seconds as a PNG to FILE, then exit (windowed)");
+    auto* atOpt = cli.add_option("--at", at, "Time of the screenshot on the simulated clock, in seconds");
+    shotOpt->needs(atOpt);
+    atOpt->needs(shotOpt);
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -69,19 +103,29 @@ std::optional<Options> ParseOptions(int argc, char** argv, int& exitCode) {
         o.localTime = *ticks;
     }
     if (!screen.empty()) {
-        auto x = screen.find('x');
-        auto digits = [](const std::string& t) {
-            return !t.empty() && t.size() <= 5 && t.find_first_not_of("0123456789") == std::string::npos;
-        };
-        std::string w = x == std::string::npos ? "" : screen.substr(0, x);
-        std::string h = x == std::string::npos ? "" : screen.substr(x + 1);
-        if (!digits(w) || !digits(h) || std::stoi(w) == 0 || std::stoi(h) == 0) {
+        if (!ParseSize(screen, o.screenWidth, o.screenHeight)) {
             std::cerr << "--screen: expected WxH with positive integers, got '" << screen << "'\n";
             exitCode = 2;
             return std::nullopt;
         }
-        o.screenWidth = std::stoi(w);
-        o.screenHeight = std::stoi(h);
+        o.screenSizeGiven = true;
+    }
+    if (!window.empty()) {
+        if (!ParseSize(window, o.windowWidth, o.windowHeight)) {
+            std::cerr << "--window: expected WxH with positive integers, got '" << window << "'\n";
+            exitCode = 2;
+            return std::nullopt;
+        }
+    }
+    if (atOpt->count()) {
+        double seconds = 0;
+        if (!ParseSeconds(at, seconds)) {
+            std::cerr << "--at: expected a decimal number of seconds from 0 to 1000000000, got '" << at
+                      << "'\n";
+            exitCode = 2;
+            return std::nullopt;
+        }
+        o.screenshotAt = seconds;
     }
     return o;
 }

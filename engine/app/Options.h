@@ -23,11 +23,18 @@ struct Options {
     std::string logLevel = "info";
     std::string contentDir;  // empty: the packaged content folder
     std::optional<int> scene;
-    // Headless runs: the device's local date and time when the run starts (UTC offset 0); the
+    // Runs on the simulated clock: the device's local date and time when the run starts (UTC offset 0); the
     // local clock then runs with the run's clock, so stamps and day changes repeat exactly.
     device::Ticks localTime = kDefaultLocalTime;
 
     static constexpr device::Ticks kDefaultLocalTime = 638'530'020'000'000'000;  // 2024-06-03 09:00
+    // The window (windowed runs): its starting size, and a screenshot of the frame at `at`
+    // seconds of the unscaled clock, after which the run ends.
+    int windowWidth = 540;
+    int windowHeight = 960;
+    bool screenSizeGiven = false;
+    std::string screenshotFile;
+    std::optional<double> screenshotAt;
 };
 
 // Parses argv. On --help or a bad option, prints to stdout/stderr and returns the exit code

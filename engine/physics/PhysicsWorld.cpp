@@ -761,6 +761,9 @@ void PhysicsWorld::SyncTransforms() {
 }
 
 void PhysicsWorld::ApplyPending(Rigidbody& rb, float dt) {
+    // Where the body starts the step (after any teleport), for drawing between steps.
+    rb.stepFromPos_ = rb.syncedPos_;
+    rb.stepFromRot_ = rb.syncedRot_;
     btRigidBody& b = *rb.body_;
     if (!rb.pending_) {
         rb.preStepVelocity_ = rb.kinematicInWorld_ ? math::Vec3(0.0f) : ToGlm(b.getLinearVelocity());
@@ -865,6 +868,13 @@ void PhysicsWorld::Step(float dt) {
     for (size_t i = 0; i < dynamic_.size(); ++i) {
         PrefetchAhead(dynamic_, i);
         WriteBack(*dynamic_[i]);
+    }
+    // Where each body ended the step, for drawing between steps.
+    for (Rigidbody* rb : bodies_) {
+        if (!rb->inWorld_) continue;
+        rb->stepToPos_ = rb->syncedPos_;
+        rb->stepToRot_ = rb->syncedRot_;
+        rb->stepped_ = true;
     }
     NoteBodiesSeen();
     stepped_ = true;

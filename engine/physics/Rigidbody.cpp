@@ -200,6 +200,15 @@ void Rigidbody::setRotation(const math::Quat& q) {
     transform().setRotation(q);
 }
 
+void Rigidbody::InterpolatedPose(float t, math::Vec3& p, math::Quat& q) const {
+    p = transform().position();
+    q = transform().rotation();
+    if (!stepped_ || p != stepToPos_ || q != stepToRot_) return;
+    t = std::clamp(t, 0.0f, 1.0f);
+    p = glm::mix(stepFromPos_, stepToPos_, t);
+    q = glm::slerp(stepFromRot_, stepToRot_, t);
+}
+
 void Rigidbody::MovePosition(const math::Vec3& p) {
     if (!world_) {
         transform().setPosition(p);

@@ -59,6 +59,10 @@ class Rigidbody final : public Component {
     void setPosition(const math::Vec3& p);
     math::Quat rotation() const;
     void setRotation(const math::Quat& q);
+    // Where to draw the body between steps (frames and steps do not line up): `t` (0..1) of the
+    // way from its pose before the last step to its pose after it, or its current placement when
+    // something has moved it since. Reads only; the body's state is never interpolated.
+    void InterpolatedPose(float t, math::Vec3& position, math::Quat& rotation) const;
     // Moves reached at the next step. A kinematic body travels there during the step, pushing and
     // carrying what it touches; a dynamic one is placed there.
     void MovePosition(const math::Vec3& p);
@@ -111,6 +115,10 @@ class Rigidbody final : public Component {
     uint32_t syncedVersion_ = 0;  // its transform's placement version at that pose
     math::Vec3 scale_{1.0f};      // its object's world scale when its shape was built
     math::Vec3 preStepVelocity_{0.0f};
+    // World poses before and after the last step, for drawing between steps.
+    math::Vec3 stepFromPos_{0.0f}, stepToPos_{0.0f};
+    math::Quat stepFromRot_{1, 0, 0, 0}, stepToRot_{1, 0, 0, 0};
+    bool stepped_ = false;
     math::Vec3 moveTarget_{0.0f};
     math::Quat rotateTarget_{1, 0, 0, 0};
 

@@ -49,6 +49,7 @@ const std::vector<Field>& Fields() {
         std::vector<Field> f;
         f.push_back({"", "productName", Kind::Text, At(&Settings::productName)});
         f.push_back({"", "culture", Kind::Text, At(&Settings::culture)});
+        f.push_back({"", "developerTools", Kind::Bool, At(&Settings::developerTools)});
         f.push_back({"", "privacyUrl", Kind::Text, At(&Settings::privacyUrl)});
         f.push_back(
             {"network", "reachable", Kind::Bool, [](Settings& s) -> void* { return &s.network.reachable; }});

@@ -28,6 +28,8 @@ struct JournalSettings {
 struct Settings {
     std::string productName = "Skyroll";
     std::string culture;  // "" is the invariant culture
+    // Developer switches in the game (the recording panel's key); off in a shipped game.
+    bool developerTools = false;
 
     struct Network {
         bool reachable = true;

@@ -57,18 +57,20 @@ XmlDocument XmlDocument::FromFile(const std::string& path) {
     return FromText(text.str(), "'" + path + "'");
 }
 
-std::string XmlDocument::ToText() const {
+std::string XmlDocument::ToText(XmlLayout layout) const {
     StringWriter w;
-    doc_->save(w, "  ", pugi::format_default, pugi::encoding_utf8);
+    const unsigned flags =
+        layout == XmlLayout::OneLine ? pugi::format_raw | pugi::format_no_declaration : pugi::format_default;
+    doc_->save(w, "  ", flags, pugi::encoding_utf8);
     return w.out;
 }
 
-void XmlDocument::SaveFile(const std::string& path) const {
+void XmlDocument::SaveFile(const std::string& path, XmlLayout layout) const {
     const std::string tmp = path + ".tmp";
     {
         std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
         if (!out) throw StorageError("'" + path + "': cannot write the XML file");
-        out << ToText();
+        out << ToText(layout);
         out.flush();
         if (!out) {
             out.close();

@@ -14,6 +14,10 @@
 
 namespace engine {
 
+// How a document is written: indented with an XML declaration, or the whole document on one
+// line with nothing added (no declaration, indentation or line breaks).
+enum class XmlLayout { Indented, OneLine };
+
 class XmlDocument {
   public:
     XmlDocument();
@@ -25,11 +29,10 @@ class XmlDocument {
     static XmlDocument FromText(std::string_view text, std::string_view sourceName = "XML text");
     static XmlDocument FromFile(const std::string& path);
 
-    // Indented text with an XML declaration.
-    std::string ToText() const;
+    std::string ToText(XmlLayout layout = XmlLayout::Indented) const;
     // Writes a temporary file next to `path` and renames it over, so a failed save leaves the
     // old file whole. Throws StorageError naming the file.
-    void SaveFile(const std::string& path) const;
+    void SaveFile(const std::string& path, XmlLayout layout = XmlLayout::Indented) const;
 
     pugi::xml_document& Doc() { return *doc_; }
     const pugi::xml_document& Doc() const { return *doc_; }

@@ -3,6 +3,7 @@
 #include "engine/core/Registry.h"
 #include "engine/math/Rotation.h"
 #include "engine/physics/Collider.h"
+#include "engine/render/ParticleSystem.h"
 
 namespace game {
 
@@ -20,6 +21,7 @@ void FinishGate::RegisterType() {
         .Field("ring2", &FinishGate::ring2)
         .Field("ring3", &FinishGate::ring3)
         .Field("objBoxCollider", &FinishGate::objBoxCollider)
+        .Field("parSystem", &FinishGate::parSystem)
         .Field("col", &FinishGate::col)
         .Method("SetCurrent", &FinishGate::SetCurrent)
         .Method("SetPrevious", &FinishGate::SetPrevious)
@@ -49,6 +51,7 @@ void FinishGate::SetPrevious() {
 void FinishGate::CallFinish() {
     // Disarmed at once, so one pass cannot finish twice.
     if (col) col->setEnabled(false);
+    if (parSystem) parSystem->Play();
 }
 
 void FinishGate::ShowLock(bool locked) {

@@ -9,7 +9,8 @@
 
 namespace engine {
 class Collider;
-}
+class ParticleSystem;
+}  // namespace engine
 
 namespace game {
 
@@ -28,6 +29,8 @@ class FinishGate : public engine::Behaviour {
     engine::Ref<engine::GameObject> ring2;
     engine::Ref<engine::GameObject> ring3;
     engine::Ref<engine::GameObject> objBoxCollider;
+    // Played once when the ball passes the finish.
+    engine::Ref<engine::ParticleSystem> parSystem;
     engine::Ref<engine::Collider> col;
 
   private:

@@ -2,6 +2,7 @@
 
 #include "engine/core/Registry.h"
 #include "engine/physics/Collider.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/time/Time.h"
 #include "game/core/DataGameManager.h"
 #include "game/core/GameManager.h"
@@ -13,12 +14,16 @@ namespace game {
 void ObjectCheckPoint::RegisterType() {
     engine::Registry::Register<ObjectCheckPoint>("ObjectCheckPoint")
         .Field("col", &ObjectCheckPoint::col)
+        .Field("startpar", &ObjectCheckPoint::startpar)
+        .Field("endpar", &ObjectCheckPoint::endpar)
         .Field("iscollect", &ObjectCheckPoint::iscollect)
         .Field("lastTime", &ObjectCheckPoint::lastTime);
 }
 
 void ObjectCheckPoint::OnCollision(engine::Ref<engine::Transform> /*trs*/) {
     if (col) col->setEnabled(false);
+    if (startpar) startpar->Stop(true);
+    if (endpar) endpar->Play(true);
     if (auto ball = BallBehaviour::GetInstance())
         ball->spawnTrs = engine::Ref<engine::Transform>(transform());
     iscollect = true;

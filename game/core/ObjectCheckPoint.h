@@ -7,7 +7,8 @@
 
 namespace engine {
 class Collider;
-}
+class ParticleSystem;
+}  // namespace engine
 
 namespace game {
 
@@ -22,6 +23,9 @@ class ObjectCheckPoint : public engine::Behaviour {
     void SetIscollect(bool v) { iscollect = v; }
 
     engine::Ref<engine::Collider> col;
+    // Shown while the checkpoint waits; played when it is taken.
+    engine::Ref<engine::ParticleSystem> startpar;
+    engine::Ref<engine::ParticleSystem> endpar;
     bool iscollect = false;
     // Game time at which the prize's rise ends.
     float lastTime = 0.0f;

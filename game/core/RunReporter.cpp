@@ -5,6 +5,11 @@
 #include "engine/input/KeyNames.h"
 #include "engine/log/Log.h"
 #include "engine/time/Time.h"
+#include "game/core/EnumName.h"
+#include "game/core/Game.h"
+#include "game/core/Globals.h"
+#include "game/play/BallBehaviour.h"
+#include "game/play/OrbitCamera.h"
 
 namespace game {
 
@@ -22,7 +27,30 @@ void RunReporter::Note(const std::string& what) {
     engine::log::Info("{:.3f}s note {}", engine::Time::realtimeSinceStartup(), what);
 }
 
+void RunReporter::Start() {
+    Game::GameStateChangedEvent().Subscribe(this, &RunReporter::OnGameStateChanged);
+    BallBehaviour::BallWillDieEvent().Subscribe(this, &RunReporter::OnBallWillDie);
+    // Found once and quietly: scenes without a camera rig report no camera.
+    if (auto rig = engine::GameObject::Find("Z Camera")) camera_ = rig->GetComponent<OrbitCamera>();
+}
+
+void RunReporter::OnGameStateChanged() {
+    engine::log::Info("{:.3f}s run state {}", engine::Time::realtimeSinceStartup(),
+                      EnumName(Game::gameState()));
+}
+
+void RunReporter::OnBallWillDie() {
+    ++falls_;
+    engine::log::Info("{:.3f}s the ball fell", engine::Time::realtimeSinceStartup());
+}
+
 void RunReporter::Update() {
+    const int app = static_cast<int>(Globals::appState());
+    if (app != appState_) {
+        appState_ = app;
+        engine::log::Info("{:.3f}s app state {}", engine::Time::realtimeSinceStartup(),
+                          EnumName(Globals::appState()));
+    }
     for (const engine::Touch& t : Input::touches()) {
         if (t.phase == TouchPhase::Began) {
             ++touches_;
@@ -50,7 +78,49 @@ void RunReporter::OnApplicationFocus(bool focused) {
 }
 
 void RunReporter::OnDestroy() {
+    Game::GameStateChangedEvent().Unsubscribe(this, &RunReporter::OnGameStateChanged);
+    BallBehaviour::BallWillDieEvent().Unsubscribe(this, &RunReporter::OnBallWillDie);
     engine::log::Info("{} touches and {} keys in {} frames", touches_, keys_, engine::Time::frameCount());
+    if (!haveBall_) return;
+    engine::log::Info("The ball ended at ({:.2f}, {:.2f}, {:.2f}), {}, after {} falls; run state {}",
+                      ballAt_.x, ballAt_.y, ballAt_.z, ballRolling_ ? "rolling" : "stopped", falls_,
+                      EnumName(Game::gameState()));
+}
+
+void RunReporter::LateUpdate() {
+    // Kept each frame: at the end of the run the ball may be gone before this reporter.
+    if (auto ball = BallBehaviour::GetInstance()) {
+        haveBall_ = true;
+        ballAt_ = ball->transform().position();
+        ballRolling_ = ball->isActive;
+    }
+    ReportCamera();
+}
+
+// After the rig's own step: a framing as it begins and again once its yaw has arrived and the
+// sway is armed (in play the follow moves on every frame, so only its start is told); a shake as
+// it begins and when the camera is back at rest.
+void RunReporter::ReportCamera() {
+    if (!camera_) return;
+    const OrbitCamera& c = *camera_;
+    std::string stage = c.framing();
+    if (stage.empty()) return;
+    if (stage == "play")
+        stage = "play follow";
+    else
+        stage += c.swayArmed() ? " framing, swaying" : " framing, settling";
+    if (stage != cameraStage_) {
+        cameraStage_ = stage;
+        engine::log::Info(
+            "{:.3f}s frame {}: camera {}: top {:.2f}, pitch {:.2f}, yaw {:.2f}, distance {:.2f}",
+            engine::Time::realtimeSinceStartup(), engine::Time::frameCount(), stage, c.top(),
+            c.currentAngleVertical, c.currentAngleHorizontal, c.currentDistance);
+    }
+    if (c.isShaking() != cameraShaking_) {
+        cameraShaking_ = c.isShaking();
+        engine::log::Info("{:.3f}s frame {}: camera {}", engine::Time::realtimeSinceStartup(),
+                          engine::Time::frameCount(), cameraShaking_ ? "shake began" : "back at rest");
+    }
 }
 
 }  // namespace game

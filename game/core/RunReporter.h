@@ -1,18 +1,26 @@
 #pragma once
-// Reports what the player did during a run: touches, keys and app events, one line each, and the
-// notes that buttons bound to Note send it (kept for the dump, each with its frame).
+// Reports what happened during a run, one line each: the player's touches, keys and app events,
+// the notes that buttons bound to Note send it (kept for the dump, each with its frame), and what
+// the run made of it all: its state changes, falls, the camera's framings and shakes and, at the
+// end, where the ball stands.
+#include <glm/vec3.hpp>
 #include <string>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Ref.h"
 
 namespace game {
+
+class OrbitCamera;
 
 class RunReporter : public engine::Behaviour {
   public:
     // Registers the type with its reflected fields and methods.
     static void RegisterType();
+    void Start() override;
     void Update() override;
+    void LateUpdate() override;
     void OnApplicationPause(bool paused) override;
     void OnApplicationFocus(bool focused) override;
     void OnDestroy() override;
@@ -23,8 +31,20 @@ class RunReporter : public engine::Behaviour {
     std::vector<std::string> notes;
 
   private:
+    void OnGameStateChanged();
+    void OnBallWillDie();
+    void ReportCamera();
+
     int touches_ = 0;
+    int falls_ = 0;
+    int appState_ = -1;
+    bool haveBall_ = false;
+    bool ballRolling_ = false;
+    glm::vec3 ballAt_{0.0f};
     int keys_ = 0;
+    engine::Ref<OrbitCamera> camera_;
+    std::string cameraStage_;
+    bool cameraShaking_ = false;
 };
 
 }  // namespace game

@@ -10,6 +10,7 @@
 #include "engine/math/Vector.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Light.h"
 #include "engine/time/Time.h"
 #include "engine/tween/Tweens.h"
 #include "game/core/EventManager.h"
@@ -43,20 +44,19 @@ OrbitCameraState& S() {
     return StaticState<OrbitCameraState>();
 }
 
-// The yaw of a direction: its angle to +Z, measured on the level plane unless `flatten` is off,
-// and 360 minus that angle when it points to the left.
-float YawOf(Vec3 f, bool flatten = true) {
+}  // namespace
+
+float OrbitCamera::YawOf(Vec3 f, bool flatten) {
     if (flatten) f.y = 0.0f;
     const float c = engine::math::Angle(f, kForward);
     return f.x < 0.0f ? 360.0f - c : c;
 }
 
-}  // namespace
-
 void OrbitCamera::RegisterType() {
     using C = OrbitCamera;
     engine::Registry::Register<C>("OrbitCamera")
         .Field("camera", &C::camera)
+        .Field("light", &C::light)
         .Field("target", &C::target)
         .Field("targetPosition", &C::targetPosition)
         .Field("angleHorizontal", &C::angleHorizontal)
@@ -101,6 +101,24 @@ void OrbitCamera::RegisterType() {
         .Field("isFinished", &C::isFinished)
         .Field("isShowBall", &C::isShowBall)
         .Field("isShowWorldmap", &C::isShowWorldmap)
+        .Field("originVertical", &C::originVertical)
+        .Field("originHorizontal", &C::originHorizontal)
+        .Field("originDistance", &C::originDistance)
+        .Field("originVerticalFinish", &C::originVerticalFinish)
+        .Field("originHorizontalFinish", &C::originHorizontalFinish)
+        .Field("originDistanceFinish", &C::originDistanceFinish)
+        .Field("originVerticalBall", &C::originVerticalBall)
+        .Field("originHorizontalBall", &C::originHorizontalBall)
+        .Field("originDistanceBall", &C::originDistanceBall)
+        .Field("originVerticalWorldmap", &C::originVerticalWorldmap)
+        .Field("originHorizontalWorldmap", &C::originHorizontalWorldmap)
+        .Field("originDistanceWorldmap", &C::originDistanceWorldmap)
+        .Field("originTop", &C::originTop)
+        .Field("originTopBall", &C::originTopBall)
+        .Field("originTopWorld", &C::originTopWorld)
+        .Field("originVerticalFinishBonus", &C::originVerticalFinishBonus)
+        .Field("originHorizontalFinishBonus", &C::originHorizontalFinishBonus)
+        .Field("originDistanceFinishBonus", &C::originDistanceFinishBonus)
         .Method("Enable", &C::Enable)
         .Method("CallPlay", &C::CallPlay)
         .Method("SwitchToAirView", &C::SwitchToAirView)
@@ -111,7 +129,18 @@ void OrbitCamera::RegisterType() {
         .Method("CallFinishBanana", &C::CallFinishBanana)
         .Method("CustomBehaviourWatchSpawnPoint", &C::CustomBehaviourWatchSpawnPoint)
         .Method("CustomBehaviourEndAll", &C::CustomBehaviourEndAll)
-        .Method("EndLateralView", &C::EndLateralView);
+        .Method("CustomBehaviourOnBallResetStart", &C::CustomBehaviourOnBallResetStart)
+        .Method("CustomBehaviourOnBallResetStartDelayed", &C::CustomBehaviourOnBallResetStartDelayed)
+        .Method("CustomBehaviourOnBallResetEnd", &C::CustomBehaviourOnBallResetEnd)
+        .Method("CustomBehaviourOnBallResetEndDelayed", &C::CustomBehaviourOnBallResetEndDelayed)
+        .Method("CustomBehaviourGateOpenStart", &C::CustomBehaviourGateOpenStart)
+        .Method("CustomBehaviourGateOpenEnd", &C::CustomBehaviourGateOpenEnd)
+        .Method("SwitchToLateralView", &C::SwitchToLateralView)
+        .Method("EndLateralView", &C::EndLateralView)
+        .Method("SetForGameStart", &C::SetForGameStart)
+        .Method("ApplyTargetValues", &C::ApplyTargetValues)
+        .Method("ApplyCustomValues", &C::ApplyCustomValues)
+        .Method("SetDefaultLerpFactors", &C::SetDefaultLerpFactors);
 }
 
 engine::Ref<OrbitCamera> OrbitCamera::GetInstance() {
@@ -160,15 +189,14 @@ void OrbitCamera::OnDestroy() {
 // After all other per-frame work.
 void OrbitCamera::LateUpdate() {
     if (isShowWorldmap) {
-        currentTargetPosition = TargetPos();
+        WorldmapStep();
         PlaceRig();
     } else if (isShowBall) {
         PlaceRig();
     } else if (Globals::appState() != AppState::menu) {
         PlayStep();
     } else {
-        // The menu and finish framings hold their view centred on the ball.
-        currentTargetPosition = TargetPos();
+        MenuStep();
         PlaceRig();
     }
 }
@@ -199,6 +227,8 @@ void OrbitCamera::PlayStep() {
             s += (0.1f - s) * 0.2f;
         else
             s += (1.0f - s) * 0.08f;
+        // The ease back alone never quite reaches 1: the game would run on a little slowed.
+        if (std::abs(1.0f - s) < 0.001f) s = 1.0f;
         engine::Time::setTimeScale(s);
     } else {
         angleHorizontal = yaw;
@@ -287,6 +317,7 @@ void OrbitCamera::PlaceRig() {
     const Vec3 position =
         currentTargetPosition + r * Vec3(0.0f, currentTop, -currentDistance) + kUp * currentHeight;
     transform().SetPositionAndRotation(position, r);
+    if (light) light->transform().setRotation(engine::math::Euler(15.0f, currentAngleHorizontal, 0.0f));
 }
 
 Vec3 OrbitCamera::TargetPos() const {
@@ -299,8 +330,8 @@ void OrbitCamera::Enable(bool enable) {
 
 void OrbitCamera::CallPlay() {
     if (camera) camera->setEnabled(true);
-    for (const std::string* id : {&tweenD, &tweenV, &tweenH, &tweenT})
-        if (engine::Tweens::IsTweening(*id)) engine::Tweens::Kill(*id);
+    KillTweens();
+    framing_ = "play";
 }
 
 void OrbitCamera::SwitchToAirView() {
@@ -318,80 +349,6 @@ void OrbitCamera::EndAirView() {
     inAirView = false;
     height = 0.0f;
     lerpFactorHeight = 1.0f;
-}
-
-void OrbitCamera::BeginFraming(bool finished) {
-    isFinish = isShowBall = isShowWorldmap = isForce = false;
-    isFinished = finished;
-    for (const std::string* id : {&tweenD, &tweenV, &tweenH, &tweenT})
-        if (engine::Tweens::IsTweening(*id)) engine::Tweens::Kill(*id);
-    currentTargetPosition = TargetPos();
-}
-
-void OrbitCamera::CallMenuStart(bool isInstant) {
-    BeginFraming(false);
-    if (!isInstant) return;
-    isForce = true;
-    lastTime = engine::Time::time();
-    currentAngleHorizontal = originHorizontal;
-    currentAngleVertical = originVertical;
-    currentDistance = originDistance;
-    currentTop = originTop;
-    PlaceRig();
-}
-
-void OrbitCamera::CallFinish() {
-    BeginFraming(true);
-}
-void OrbitCamera::CallFinishSuperBonus() {
-    BeginFraming(true);
-}
-void OrbitCamera::CallFinishBanana() {
-    BeginFraming(true);
-}
-
-void OrbitCamera::Shake(float /*shakeDuration*/, float /*shakeMagnitude*/) {
-    if (shaking) return;
-    shaking = true;
-}
-
-void OrbitCamera::ClearCustomState() {
-    customBehaviour.clear();
-    customTarget = {};
-    customTargetDirection = kForward;
-    customAngleHorizontal = customAngleVertical = customDistance = customHeight = 0.0f;
-    customBallInitPos = Vec3(0.0f);
-}
-
-void OrbitCamera::CustomBehaviourWatchSpawnPoint() {
-    inAirView = false;
-    customBehaviour = "watchspawnpoint";
-    customTarget = SpawnPoint::GetGameObject();
-    const engine::Transform& spawn = customTarget->transform();
-    customAngleHorizontal = YawOf(spawn.forward());
-    customAngleVertical = V0;
-    customDistance = D0 + 2.0f;
-    targetPosition = spawn.position();
-    height = 0.0f;
-    angleHorizontal = customAngleHorizontal;
-    angleVertical = customAngleVertical;
-    distance = customDistance;
-    currentTargetPosition = targetPosition;
-    currentAngleHorizontal = angleHorizontal;
-    currentAngleVertical = angleVertical;
-    currentDistance = distance;
-    currentHeight = 0.0f;
-    PlaceRig();
-}
-
-void OrbitCamera::CustomBehaviourEndAll(float useAcceleration) {
-    ClearCustomState();
-    acceleration = useAcceleration;
-}
-
-void OrbitCamera::EndLateralView() {
-    lateralView = false;
-    height = 0.0f;
 }
 
 void OrbitCamera::OnBallLiftOff() {

@@ -7,10 +7,14 @@
 // flies, with a fixed or damped yaw inside camera zones, and still while the game is frozen. The
 // ball's steering reads the current yaw and pitch, so the camera is part of the control loop.
 //
-// Outside play the rig holds framings (menu, finish...); of those, the menu framing set at once,
-// the spawn-point watch of a respawn and the flags of the finish framings live here so far.
+// Outside play the rig holds framings: fixed views of the ball (menu, ball shop, world map,
+// finish) reached by tweening the current values, with a slow sway about the menu, world-map and
+// finish views. Scripted behaviours make the play follow look at something else for a while (the
+// spawn point after a respawn); the shake jolts the child camera on hard contacts. The framings,
+// sways, behaviours and shake are in OrbitCameraFramings.cpp.
 #include <string>
 
+#include "engine/core/Action.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
@@ -19,7 +23,8 @@
 
 namespace engine {
 class Camera;
-}
+class Light;
+}  // namespace engine
 
 namespace game {
 
@@ -43,16 +48,47 @@ class OrbitCamera : public engine::Behaviour {
     void CallPlay();
     void SwitchToAirView();
     void EndAirView();
-    // The menu framing: at once with `isInstant`; the tweened form only sets its state so far.
+
+    // Framings. Each replaces the tweens of any earlier framing or sway without their completions,
+    // so an earlier framing's action then never runs. The actions run once, when the distance
+    // tween ends (the camera has arrived).
+    // The menu framing: set at once with `isInstant`, else tweened over 2 s.
     void CallMenuStart(bool isInstant);
+    void CallShowBall(engine::Action a);
+    void CallShowWorlmap(engine::Action a);
+    // Back to the menu framing from the ball shop or the world map.
+    void CallBackFromBall(engine::Action a);
     void CallFinish();
     void CallFinishSuperBonus();
     void CallFinishBanana();
-    // Only marks a shake as running, so that a running one is not restarted.
+
+    // Jolts the child camera for `shakeDuration` seconds; ignored while a shake runs.
     void Shake(float shakeDuration, float shakeMagnitude);
+    bool isShaking() const { return shaking; }
+
+    // Scripted behaviours: while one runs the play follow looks at its target, not the ball.
     void CustomBehaviourWatchSpawnPoint();
     void CustomBehaviourEndAll(float useAcceleration);
+    void CustomBehaviourOnBallResetStart();
+    void CustomBehaviourOnBallResetStartDelayed(float delay);
+    void CustomBehaviourOnBallResetEnd();
+    void CustomBehaviourOnBallResetEndDelayed(float delay);
+    void CustomBehaviourGateOpenStart(engine::Ref<engine::GameObject> gate);
+    void CustomBehaviourGateOpenEnd();
+    // The side view: from 80 degrees beside the heading, in slow motion for a moment.
+    void SwitchToLateralView();
     void EndLateralView();
+    void SetForGameStart();
+    void ApplyTargetValues();
+    void ApplyCustomValues();
+    void SetDefaultLerpFactors();
+
+    // What the rig shows, for the run's report: "menu", "ball shop", "world map", "finish",
+    // "super-bonus finish", "banana finish" or "play"; empty before the first framing.
+    const std::string& framing() const { return framing_; }
+    // A sway is armed: the framing's yaw tween has ended.
+    bool swayArmed() const { return isForce; }
+    float top() const { return currentTop; }
 
     // Handlers of the ball's, the camera zones' and the bus's events.
     void OnBallLiftOff();
@@ -67,6 +103,8 @@ class OrbitCamera : public engine::Behaviour {
     void OnGameUnfreeze();
 
     engine::Ref<engine::Camera> camera;
+    // A light turned with the camera's yaw.
+    engine::Ref<engine::Light> light;
     engine::Ref<engine::GameObject> target;
     Vec3 targetPosition{0.0f};
     float angleHorizontal = -20.0f;
@@ -97,8 +135,33 @@ class OrbitCamera : public engine::Behaviour {
     void CopyTargets();
     void PlaceRig();
     void ClearCustomState();
-    // The framings' first steps: their flags, the four tweens killed, the centre on the target.
-    void BeginFraming(bool finished);
+    // The steps outside play: the centre on the ball and the sways when due.
+    void WorldmapStep();
+    void MenuStep();
+    bool SwayDue() const;
+    // The yaw of a direction: its angle to +Z, measured on the level plane unless `flatten` is
+    // off, and 360 minus that angle when it points to the left.
+    static float YawOf(Vec3 f, bool flatten = true);
+
+    // The values a framing tweens to, and how long its angles and its distance take.
+    struct Framing {
+        float top, pitch, yaw, distance;
+        float angleSeconds, distanceSeconds;
+    };
+    struct SwayKind {
+        float pitch, yaw;
+        float swingMin, swingMax;
+        float dipMin, dipMax;
+    };
+    void BeginFraming(const char* name, bool showBall, bool showWorldmap, bool finished);
+    engine::Action ArmSway(bool finish);
+    void KillTweens();
+    // The tweens of a framing, from the current values; `onYaw` and `onDistance` run when the
+    // yaw and distance tweens end.
+    void TweenTo(const Framing& f, bool alwaysTop, engine::Action onYaw, engine::Action onDistance);
+    void Sway(const SwayKind& kind);
+    engine::Routine ShakeRoutine(float shakeDuration, float shakeMagnitude);
+    void BeginWatch(const char* behaviour, bool flattenYaw);
     Vec3 TargetPos() const;
 
     float currentTop = 1.0f;
@@ -130,6 +193,7 @@ class OrbitCamera : public engine::Behaviour {
     std::string tweenV = "tweenV", tweenH = "tweenH", tweenD = "tweenD", tweenT = "tweenT";
     float originVerticalFinishBonus = 35.0f, originHorizontalFinishBonus = 0.0f,
           originDistanceFinishBonus = 20.0f;
+    std::string framing_;
 };
 
 }  // namespace game

@@ -37,6 +37,7 @@
 #include "game/play/BallBehaviour.h"
 #include "game/play/BallGiro.h"
 #include "game/play/OrbitCamera.h"
+#include "tests/support/CallbackFailures.h"
 
 class GameTest : public ::testing::Test {
   public:
@@ -63,7 +64,7 @@ class GameTest : public ::testing::Test {
         engine::math::Random::Seed(17);
     }
     void TearDown() override {
-        EXPECT_EQ(engine::Runtime::failures(), failuresAtStart_) << "a callback failed";
+        ExpectCallbackFailures();
         engine::Runtime::Get().Reset();
         engine::FrameLoop::RemoveHook(engine::Phase::Input, "test.input");
         engine::Input::Reset();
@@ -144,5 +145,4 @@ class GameTest : public ::testing::Test {
 
   private:
     std::filesystem::path dir_;
-    size_t failuresAtStart_ = engine::Runtime::failures();
 };

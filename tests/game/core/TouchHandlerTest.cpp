@@ -8,6 +8,7 @@
 
 #include "engine/device/NumberFormat.h"
 #include "game/core/EventManager.h"
+#include "game/core/GameObjectByButton.h"
 #include "game/core/Utils.h"
 #include "tests/game/GameFixture.h"
 
@@ -209,4 +210,20 @@ TEST_F(TouchHandlerTest, TestEventWithoutHandlersSaysSo) {
     EventManager::FireTestEvent("a", "b");
     EXPECT_EQ(got, "ab");
     EXPECT_FALSE(log_.Contains("nu este nimeni care sa raspunda la acest event"));
+}
+
+TEST_F(TouchHandlerTest, DeveloperKeySwitchesItsTargetEachPress) {
+    auto target = engine::GameObject::Create("Panel");
+    auto toggle = engine::GameObject::Create("Toggle")->AddComponent<game::GameObjectByButton>();
+    toggle->key = "f1";
+    toggle->target = target;
+    Frame();
+    Input::KeyPress("f1");
+    Frame();
+    EXPECT_FALSE(target->activeSelf());
+    Frame();
+    EXPECT_FALSE(target->activeSelf()) << "held keys do not repeat";
+    Input::KeyPress("f1");
+    Frame();
+    EXPECT_TRUE(target->activeSelf());
 }

@@ -193,3 +193,17 @@ TEST_F(UtilsTest, DirectoryListingNamesSizesInMegabytes) {
     std::filesystem::remove_all(root);
     EXPECT_NE(Utils::ListDirectory(root.string()), "");  // the error's description
 }
+
+TEST_F(UtilsTest, ScreenPointsMeetAPlaneThroughTheCamerasRay) {
+    auto cam = engine::GameObject::Create("Eye")->AddComponent<engine::Camera>();
+    const game::Vesmaro::Plane wall({0, 0, -1}, {0, 0, 10});
+    const glm::vec3 hit = Utils::getScreenPointOnPlane({270, 480, 0}, wall, *cam);
+    EXPECT_NEAR(glm::length(hit - glm::vec3(0, 0, 10)), 0.0f, 1e-4);
+    // Behind the camera the distance along the ray is negative.
+    const game::Vesmaro::Plane behind({0, 0, 1}, {0, 0, -10});
+    EXPECT_NEAR(Utils::getScreenPointOnPlane({270, 480, 0}, behind, *cam).z, -10.0f, 1e-4);
+    // A ray parallel to the plane gives the ray's origin, on the near plane.
+    const game::Vesmaro::Plane floor({0, 1, 0}, {0, -1, 0});
+    EXPECT_NEAR(glm::length(Utils::getScreenPointOnPlane({270, 480, 0}, floor, *cam) - glm::vec3(0, 0, 0.3f)),
+                0.0f, 1e-4);
+}

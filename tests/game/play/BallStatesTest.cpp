@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/physics/Collider.h"
+#include "engine/render/ParticleSystem.h"
 #include "game/core/Audio.h"
 #include "game/core/AudioControl.h"
 #include "game/core/CoinObject.h"
@@ -160,8 +161,13 @@ TEST_F(BallStatesTest, DeathInNormalPlaySpendsALifeOrOpensTheRefill) {
 
     ball_->Refill();
     EXPECT_TRUE(giro->trsBall->gameObject().activeSelf());
+    EXPECT_TRUE(log_.Contains("UIControl.CreateText(Refill)"));
     RunUntil(engine::Time::time() + 0.5f);
     EXPECT_TRUE(ball_->isActive);
+    // The visual dropped in from one unit above and sounded its return.
+    Frames(2);
+    EXPECT_EQ(giro->trsBall->localPosition(), glm::vec3(0.0f));
+    EXPECT_TRUE(log_.Contains("Audio.PlaySoundRespawn()"));
 }
 
 TEST_F(BallStatesTest, DeathInARaceResumesAfterASecondWithoutALife) {
@@ -211,9 +217,14 @@ TEST_F(BallStatesTest, FinishGlidesBeyondTheTriggerAndEndsTheLevel) {
     gateObject->transform().setRotation(engine::math::Euler(0, 90, 0));
     auto gate = gateObject->AddComponent<game::FinishGate>();
     gate->col = gateObject->GetComponent<engine::Collider>();
+    gate->parSystem =
+        engine::GameObject::Create("Fx", &gateObject->transform())->AddComponent<engine::ParticleSystem>();
+    gate->parSystem->playOnAwake = false;
+    gate->parSystem->Stop();
     ball_->transform().setPosition({0, 0.5f, 2.8f});
     Steps(1);
     EXPECT_FALSE(gate->col->enabled()) << "disarmed by the pass";
+    EXPECT_TRUE(gate->parSystem->isPlaying());
     EXPECT_EQ(game::Globals::appState(), game::AppState::menu);
     EXPECT_FALSE(ball_->isActive);
     EXPECT_FALSE(ball_->isPlaying);
@@ -240,10 +251,18 @@ TEST_F(BallStatesTest, CheckpointBecomesTheRespawnPointAndGivesALife) {
     cp->tag = "Spawnpoint";
     auto checkpoint = cp->AddComponent<game::ObjectCheckPoint>();
     checkpoint->col = cp->GetComponent<engine::Collider>();
+    checkpoint->startpar =
+        engine::GameObject::Create("StartFx", &cp->transform())->AddComponent<engine::ParticleSystem>();
+    auto end = engine::GameObject::Create("EndFx", &cp->transform())->AddComponent<engine::ParticleSystem>();
+    end->playOnAwake = false;
+    end->Stop();
+    checkpoint->endpar = end;
     Steps(2);
     EXPECT_EQ(ball_->spawnTrs, engine::Ref<engine::Transform>(cp->transform()));
     EXPECT_TRUE(checkpoint->iscollect);
     EXPECT_FALSE(checkpoint->col->enabled());
+    EXPECT_FALSE(checkpoint->startpar->isEmitting());
+    EXPECT_TRUE(checkpoint->endpar->isPlaying());
     EXPECT_EQ(Lives(), 1);
     EXPECT_TRUE(log_.Contains("UIControl.CreateText(Check point)"));
     EXPECT_TRUE(log_.Contains("AdsControl.ShowForceAds(gameplay_checkpoint)"));

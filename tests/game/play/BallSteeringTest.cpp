@@ -204,3 +204,22 @@ TEST_F(SteeringTest, FakeGravityPullsAGroundedBallDownWithItsSpeed) {
     Steps(1);
     EXPECT_NEAR(body().velocity().y, 0.0f, 1e-4) << "only on the ground";
 }
+
+TEST_F(SteeringTest, FrameRateMeterRefreshesTheSwipeLimitTwiceASecond) {
+    engine::Screen::SetSize(540, 750);
+    engine::Screen::SetDpi(326);
+    ball_->fpsTimeleft = 0.5f;
+    ball_->screenTouchLimit = 1000.0f;
+    Frames(38);
+    EXPECT_FLOAT_EQ(ball_->screenTouchLimit, 1000.0f);
+    Frames(3);  // half a second of frames, give or take the float sum
+    // 80 frames a second on the reference screen: 60 / 80 of the reference limit of 150.
+    EXPECT_NEAR(ball_->fps, 80.0f, 1e-2);
+    EXPECT_NEAR(ball_->screenTouchLimit, 112.5f, 1e-2);
+    // While time stands still the interval does not run down.
+    engine::Time::setTimeScale(0.0f);
+    const float left = ball_->fpsTimeleft;
+    Frames(100);
+    EXPECT_FLOAT_EQ(ball_->fpsTimeleft, left);
+    engine::Time::setTimeScale(1.0f);
+}

@@ -1,0 +1,81 @@
+// The game scene played as a player does: Play on the home screen, then swipes; read back
+// through the dump and the log.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "GameRun.h"
+
+using e2e::Fields;
+using e2e::Json;
+using e2e::Object;
+
+namespace {
+
+double Distance(const Json& at, double x, double y, double z) {
+    return std::hypot(at[0].get<double>() - x, at[1].get<double>() - y, at[2].get<double>() - z);
+}
+
+}  // namespace
+
+class CourseRun : public e2e::GameRunTest {};
+
+TEST_F(CourseRun, TheGameSceneWaitsInTheMenuWithTheBallAtTheStart) {
+    // Swipes before Play move nothing.
+    const e2e::GameRun r = Play("0.50 down 270 300\n0.60 move 270 600\n0.70 up 270 700\n", 1.5);
+    ASSERT_EQ(r.code, 0) << r.output;
+    EXPECT_EQ(r.dump["game"], Json::parse(R"({"appState": "menu", "gameState": "ReadyToStart",
+        "gameStatePrevious": "NoGame", "stopwatch": {"state": "reset", "text": "00:00.00"}})"));
+    EXPECT_LT(Distance((*Object(r.dump, "TheBall"))["position"], 0, 0.5, 2), 1e-4);
+    EXPECT_EQ((*Object(r.dump, "Canvas/Home"))["activeSelf"], true);
+    EXPECT_EQ(Object(r.dump, "SpawnPoint"), nullptr) << "made on first use only";
+}
+
+TEST_F(CourseRun, PlayAndTheDemosSwipesFinishTheFirstCourse) {
+    const e2e::GameRun r = Play(Script("demo/play.txt"), 12);
+    ASSERT_EQ(r.code, 0) << r.output;
+    EXPECT_NE(r.output.find("UIControl.BtnPlay()"), std::string::npos);
+    EXPECT_NE(r.output.find("UIControl.CallEndGame()"), std::string::npos) << r.output;
+    EXPECT_EQ(r.dump["game"]["gameState"], "Playing");
+    EXPECT_EQ(r.dump["game"]["appState"], "menu");
+    // The gate's trigger was disarmed by the pass and the ball glided 5 beyond it.
+    EXPECT_EQ((*Fields(r.dump, "Gate", "BoxCollider"))["enabled"], false);
+    EXPECT_LT(Distance((*Object(r.dump, "TheBall"))["position"], 0, 1.5, 108.5), 0.01);
+    EXPECT_EQ((*Object(r.dump, "Canvas/Home"))["activeSelf"], false);
+    EXPECT_EQ((*Object(r.dump, "Canvas/Ingame"))["activeSelf"], true);
+}
+
+TEST_F(CourseRun, AFallAfterTheCheckpointRespawnsThereAndTheNextOneOpensTheRefill) {
+    const std::string script = Script("tests/e2e/falls.txt");
+    // Just after the first fall: back 0.5 above the checkpoint, turned like it, without a life.
+    const e2e::GameRun first = Play(script, 9.9, "first");
+    ASSERT_EQ(first.code, 0) << first.output;
+    const size_t gained = first.output.find("UIControl.SetBall(1)");
+    const size_t spent = first.output.find("UIControl.SetBall(0)");
+    ASSERT_NE(gained, std::string::npos) << "the checkpoint gives a life";
+    ASSERT_NE(spent, std::string::npos) << "the fall spends it";
+    EXPECT_LT(gained, spent);
+    EXPECT_EQ(first.output.find("UIControl.CallRefill()"), std::string::npos);
+    EXPECT_EQ(first.dump["game"]["gameState"], "Playing");
+    EXPECT_EQ(first.dump["game"]["stopwatch"]["state"], "running");
+    const Json& ball = *Object(first.dump, "TheBall");
+    EXPECT_LT(Distance(ball["position"], 0, 0.5, 22), 0.02);
+    // Turned like the checkpoint (no rotation), to within a degree.
+    EXPECT_GT(std::abs(ball["rotation"][3].get<double>()), std::cos(0.5 * 3.14159265 / 180));
+    const Json& state = *Fields(first.dump, "TheBall", "BallBehaviour");
+    EXPECT_EQ(state["spawnTrs"], "Course/Checkpoint");
+    EXPECT_EQ(state["isActive"], true);
+
+    // The second fall finds no life: the refill opens, the ball waits hidden and stopped.
+    const e2e::GameRun second = Play(script, 16, "second");
+    ASSERT_EQ(second.code, 0) << second.output;
+    EXPECT_NE(second.output.find("UIControl.CallRefill()"), std::string::npos);
+    EXPECT_EQ((*Fields(second.dump, "TheBall", "BallBehaviour"))["isActive"], false);
+    EXPECT_EQ((*Fields(second.dump, "TheBall", "Rigidbody"))["isKinematic"], true);
+    EXPECT_LT(Distance((*Object(second.dump, "TheBall"))["position"], 0, 0.5, 22), 0.02);
+    EXPECT_EQ((*Object(second.dump, "BallGiro/Model"))["activeSelf"], false);
+
+    const e2e::GameRun again = Play(script, 16, "again");
+    ASSERT_EQ(again.code, 0) << again.output;
+    EXPECT_EQ(e2e::Slurp(dir_ / "second.json"), e2e::Slurp(dir_ / "again.json"));
+}

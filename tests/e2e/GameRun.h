@@ -1,0 +1,73 @@
+#pragma once
+// Runs of the game scene from an input script, read back through the --dump document and the log,
+// on the shared end-to-end fixture.
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "E2eFixture.h"
+
+namespace e2e {
+
+using Json = nlohmann::json;
+
+struct GameRun {
+    int code = -1;
+    std::string output;
+    Json dump;
+};
+
+// The object at "A/B/C" in the dump's active scene or its kept objects; null when absent.
+inline const Json* Object(const Json& dump, const std::string& path) {
+    std::vector<std::string> parts;
+    std::stringstream ss(path);
+    for (std::string part; std::getline(ss, part, '/');) parts.push_back(part);
+    for (const Json* scene : {&dump["scenes"][0], &dump["kept"]}) {
+        const Json* list = &(*scene)["objects"];
+        const Json* found = nullptr;
+        for (const std::string& part : parts) {
+            found = nullptr;
+            for (const Json& o : *list)
+                if (o["name"] == part) {
+                    found = &o;
+                    break;
+                }
+            if (!found) break;
+            list = &(*found)["children"];
+        }
+        if (found) return found;
+    }
+    return nullptr;
+}
+
+// The fields of the component `type` on the object at `path`; null when absent.
+inline const Json* Fields(const Json& dump, const std::string& path, const std::string& type) {
+    const Json* o = Object(dump, path);
+    if (!o) return nullptr;
+    for (const Json& c : (*o)["components"])
+        if (c["type"] == type) return &c["fields"];
+    return nullptr;
+}
+
+class GameRunTest : public HeadlessRun {
+  protected:
+    // The game scene played from `script` for `seconds` of game clock, logging debug lines; its
+    // data folder and dump are named after `name`.
+    GameRun Play(const std::string& script, double seconds, const std::string& name = "run") {
+        const fs::path file = dir_ / (name + ".txt");
+        std::ofstream(file) << script;
+        const fs::path dumpFile = dir_ / (name + ".json");
+        const Result r = RunGame("--scene 1 --seed 3 --log-level debug --seconds " + std::to_string(seconds) +
+                                 " --script " + file.string() + " --data-dir " + (dir_ / name).string() +
+                                 " --dump " + dumpFile.string());
+        GameRun run{r.code, r.output, {}};
+        if (fs::exists(dumpFile)) run.dump = Json::parse(Slurp(dumpFile));
+        return run;
+    }
+    static std::string Script(const std::string& relative) {
+        return Slurp(fs::path(SKYROLL_SOURCE_DIR) / relative);
+    }
+};
+
+}  // namespace e2e
