@@ -23,8 +23,8 @@ struct Options {
     std::string logLevel = "info";
     std::string contentDir;  // empty: the packaged content folder
     std::optional<int> scene;
-    // Runs on the simulated clock: the device's local date and time when the run starts (UTC offset 0); the
-    // local clock then runs with the run's clock, so stamps and day changes repeat exactly.
+    // Runs on the simulated clock: the device's local date and time when the run starts (UTC
+    // offset 0); the local clock then runs with the run's clock, so stamps and day changes repeat.
     device::Ticks localTime = kDefaultLocalTime;
 
     static constexpr device::Ticks kDefaultLocalTime = 638'530'020'000'000'000;  // 2024-06-03 09:00
