@@ -89,6 +89,7 @@ Component& GameObject::Attach(std::unique_ptr<Component> c) {
     c->owner_ = this;
     components_.push_back(std::move(c));
     if (auto* b = dynamic_cast<Behaviour*>(&ref)) {
+        mayHaveBehaviours_ = true;
         Runtime::Get().Register(*b);
         if (activeInHierarchy()) {
             Runtime::Guard(*b, "Awake", [b] {
@@ -106,7 +107,10 @@ Component& GameObject::AttachDeferred(std::unique_ptr<Component> c) {
     Component& ref = *c;
     c->owner_ = this;
     components_.push_back(std::move(c));
-    if (auto* b = dynamic_cast<Behaviour*>(&ref)) Runtime::Get().Register(*b);
+    if (auto* b = dynamic_cast<Behaviour*>(&ref)) {
+        mayHaveBehaviours_ = true;
+        Runtime::Get().Register(*b);
+    }
     return ref;
 }
 

@@ -100,6 +100,8 @@ class GameObject final : public Object {
     }
 
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    // False while no behaviour was ever attached: the contact phase skips objects nobody listens on.
+    bool mayHaveBehaviours() const { return mayHaveBehaviours_; }
     const std::vector<std::unique_ptr<GameObject>>& childObjects() const { return children_; }
     GameObject* parentObject() const { return parent_; }
 
@@ -152,7 +154,8 @@ class GameObject final : public Object {
     GameObject* parent_ = nullptr;
     Scene* scene_ = nullptr;  // for roots; children ask their root
     bool activeSelf_ = true;
-    bool deferred_ = false;  // lifecycle not started yet (being built from a template)
+    bool deferred_ = false;           // lifecycle not started yet (being built from a template)
+    bool mayHaveBehaviours_ = false;  // set by the first behaviour attached, never cleared
 };
 
 // Moves a root object to the kept objects, which survive scene loads.

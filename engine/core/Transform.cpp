@@ -16,14 +16,31 @@ using Quat = glm::quat;
 // ---- the cache -------------------------------------------------------------------------------
 
 void Transform::Invalidate() {
+    if (rotationStale_) return;  // then the position is stale too
+    rotationStale_ = true;
+    if (!stale_) {
+        stale_ = true;
+        NoteChange();
+    }
+    if (mayHaveChildren_)
+        for (auto& c : gameObject().children_) c->transform().Invalidate();
+}
+
+// A move leaves the world rotation and scale of the transform and all below it as they were: only
+// positions are made again.
+void Transform::InvalidatePosition() {
     if (stale_) return;
     stale_ = true;
+    NoteChange();
+    if (mayHaveChildren_)
+        for (auto& c : gameObject().children_) c->transform().InvalidatePosition();
+}
+
+void Transform::NoteChange() {
     ++version_;
     for (int c = 0; c < kWatchChannels; ++c)
         if (watchers_[c]) ++watchedChanges_[c];
     OnPlacementChanged();
-    if (mayHaveChildren_)
-        for (auto& c : gameObject().children_) c->transform().Invalidate();
 }
 
 // The same products the parent walk would form, taken once: the parent's cached matrix, rotation
@@ -32,14 +49,16 @@ void Transform::Refresh() const {
     if (const Transform* p = parent()) {
         const glm::mat4& pm = p->World();
         position_ = Vec3(pm * glm::vec4(localPosition_, 1.0f));
-        rotation_ = glm::normalize(p->rotation_ * localRotation_);
-        lossyScale_ = p->lossyScale_ * localScale_;
+        if (rotationStale_) {
+            rotation_ = glm::normalize(p->rotation_ * localRotation_);
+            lossyScale_ = p->lossyScale_ * localScale_;
+        }
     } else {
         position_ = localPosition_;
         rotation_ = localRotation_;
         lossyScale_ = localScale_;
     }
-    stale_ = false;
+    stale_ = rotationStale_ = false;
     matrixStale_ = inverseStale_ = true;
 }
 
@@ -56,7 +75,7 @@ void Transform::RefreshMatrix() const {
 
 void Transform::setLocalPosition(const Vec3& p) {
     localPosition_ = p;
-    Invalidate();
+    InvalidatePosition();
 }
 void Transform::setLocalRotation(const Quat& q) {
     localRotation_ = glm::normalize(q);
@@ -93,22 +112,12 @@ const glm::mat4& Transform::Inverse() const {
     return worldToLocal_;
 }
 
-Vec3 Transform::position() const {
-    if (stale_) Refresh();
-    return position_;
-}
-
 void Transform::setPosition(const Vec3& p) {
     if (Transform* par = parent())
-        localPosition_ = par->InverseTransformPoint(p);
+        localPosition_ = Vec3(par->Inverse() * glm::vec4(p, 1.0f));
     else
         localPosition_ = p;
-    Invalidate();
-}
-
-Quat Transform::rotation() const {
-    if (stale_) Refresh();
-    return rotation_;
+    InvalidatePosition();
 }
 
 void Transform::setRotation(const Quat& q) {
@@ -124,11 +133,6 @@ Vec3 Transform::eulerAngles() const {
 }
 void Transform::setEulerAngles(const Vec3& e) {
     setRotation(math::Euler(e));
-}
-
-Vec3 Transform::lossyScale() const {
-    if (stale_) Refresh();
-    return lossyScale_;
 }
 
 void Transform::SetPositionAndRotation(const Vec3& p, const Quat& q) {
@@ -212,9 +216,8 @@ void Transform::Translate(const Vec3& v, Space relativeTo) {
         setPosition(position() + v);
 }
 
-Transform* Transform::parent() const {
+void Transform::CheckParentLink() const {
     assert(parent_ == (gameObject().parent_ ? &gameObject().parent_->transform() : nullptr));
-    return parent_;
 }
 
 void Transform::Attach(Transform* p) {

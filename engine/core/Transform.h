@@ -32,13 +32,22 @@ class Transform : public Component {
     void setLocalEulerAngles(const Vec3& e);
 
     // World placement.
-    Vec3 position() const;
+    Vec3 position() const {
+        if (stale_) Refresh();
+        return position_;
+    }
     void setPosition(const Vec3& p);
-    Quat rotation() const;
+    Quat rotation() const {
+        if (stale_) Refresh();
+        return rotation_;
+    }
     void setRotation(const Quat& q);
     Vec3 eulerAngles() const;
     void setEulerAngles(const Vec3& e);
-    Vec3 lossyScale() const;
+    Vec3 lossyScale() const {
+        if (stale_) Refresh();
+        return lossyScale_;
+    }
     void SetPositionAndRotation(const Vec3& p, const Quat& q);
 
     glm::mat4 localToWorldMatrix() const;
@@ -67,7 +76,12 @@ class Transform : public Component {
     void Translate(const Vec3& v, Space relativeTo = Space::Self);
 
     // Hierarchy.
-    Transform* parent() const;
+    Transform* parent() const {
+#ifndef NDEBUG
+        CheckParentLink();
+#endif
+        return parent_;
+    }
     void SetParent(Transform* p, bool worldPositionStays = true);
     void SetParent(const Ref<Transform>& p, bool worldPositionStays = true) {
         SetParent(p.get(), worldPositionStays);
@@ -100,9 +114,15 @@ class Transform : public Component {
     // transform watched on that channel goes stale; once the system has read every placement it
     // watches, it can skip comparing its copies until the count moves again.
     static constexpr int kWatchChannels = 2;
-    void AddWatcher(int channel = 0) { ++watchers_[channel]; }
-    void RemoveWatcher(int channel = 0) { --watchers_[channel]; }
-    static uint64_t watchedChanges(int channel = 0) { return watchedChanges_[channel]; }
+    void AddWatcher(int channel = 0) {
+        ++watchers_[channel];
+    }
+    void RemoveWatcher(int channel = 0) {
+        --watchers_[channel];
+    }
+    static uint64_t watchedChanges(int channel = 0) {
+        return watchedChanges_[channel];
+    }
 
     std::string DebugName() const override;
 
@@ -124,9 +144,12 @@ class Transform : public Component {
     friend class GameObject;
     // Marks this transform and its subtree stale (a stale transform's subtree is stale already).
     void Invalidate();
+    void InvalidatePosition();
+    void NoteChange();
     // Takes its new parent (the object's own link is set by the caller).
     void Attach(Transform* p);
     void Refresh() const;
+    void CheckParentLink() const;  // the cached link agrees with the object's (debug builds)
     void RefreshMatrix() const;
     const glm::mat4& World() const {
         if (stale_) Refresh();
@@ -136,7 +159,8 @@ class Transform : public Component {
     const glm::mat4& Inverse() const;
 
     // What every write and every cached read touches comes first, together.
-    mutable bool stale_ = true;
+    mutable bool stale_ = true;          // the world position (at least) must be made again
+    mutable bool rotationStale_ = true;  // and the world rotation and scale too (implies stale_)
     mutable bool matrixStale_ = true;
     mutable bool inverseStale_ = true;
     // Set once a child joined (never cleared: a stale true costs a look at an empty list).

@@ -76,8 +76,15 @@ void ContactTracker::CollectTargets(GameObject& g) {
         if (Behaviour* b = AsBehaviour(c.get()); b && b->IsAlive()) targets_.push_back(b);
 }
 
+bool ContactTracker::Heard(const Collider& c) {
+    if (c.gameObject().mayHaveBehaviours()) return true;
+    return c.body_ && c.body_->gameObject().mayHaveBehaviours();
+}
+
 void ContactTracker::Gather(btCollisionDispatcher& dispatcher) {
     touches_.clear();
+    std::swap(unheard_, unheardBefore_);
+    unheard_.clear();
     uint32_t order = 0;
     int manifolds = dispatcher.getNumManifolds();
     for (int m = 0; m < manifolds; ++m) {
@@ -108,6 +115,13 @@ void ContactTracker::Gather(btCollisionDispatcher& dispatcher) {
             if (Physics::GetIgnoreLayerCollision(c0->gameObject().layer, c1->gameObject().layer)) continue;
 
             bool swap = c0->GetInstanceID() > c1->GetInstanceID();
+            // A pair nobody can hear tells no one: only its name is kept, so that a listener
+            // joining while it lasts hears it stay, as it would have had it been tracked.
+            if (!Heard(*c0) && !Heard(*c1)) {
+                uint64_t id0 = c0->GetInstanceID(), id1 = c1->GetInstanceID();
+                unheard_.push_back({swap ? id1 : id0, swap ? id0 : id1, trigger});
+                continue;
+            }
             Touch t;
             t.c[0] = swap ? c1 : c0;
             t.c[1] = swap ? c0 : c1;
@@ -126,6 +140,8 @@ void ContactTracker::Gather(btCollisionDispatcher& dispatcher) {
         }
     }
     std::sort(touches_.begin(), touches_.end());
+    std::sort(unheard_.begin(), unheard_.end());
+    unheard_.erase(std::unique(unheard_.begin(), unheard_.end()), unheard_.end());
     current_.clear();
     for (size_t i = 0; i < touches_.size(); ++i) {
         const Touch& t = touches_[i];
@@ -137,14 +153,28 @@ void ContactTracker::Gather(btCollisionDispatcher& dispatcher) {
             p.trigger = t.trigger;
             p.c[0] = t.c[0];
             p.c[1] = t.c[1];
-            p.ref[0] = Ref<Collider>(t.c[0]);
-            p.ref[1] = Ref<Collider>(t.c[1]);
             p.first = i;
             current_.push_back(std::move(p));
         }
         Pair& p = current_.back();
         ++p.count;
         p.impulse += t.normal * t.impulse;
+    }
+    // A pair kept from the last step takes over its Refs; only new pairs make theirs (each copy
+    // of a Ref costs an atomic count, twice over).
+    size_t i = 0;
+    for (Pair& p : current_) {
+        while (i < previous_.size() && previous_[i] < p) ++i;
+        if (i < previous_.size() && !(p < previous_[i])) {
+            p.ref[0] = std::move(previous_[i].ref[0]);
+            p.ref[1] = std::move(previous_[i].ref[1]);
+            ++i;
+        } else {
+            p.ref[0] = Ref<Collider>(p.c[0]);
+            p.ref[1] = Ref<Collider>(p.c[1]);
+            if (std::binary_search(unheardBefore_.begin(), unheardBefore_.end(), Key{p.lo, p.hi, p.trigger}))
+                p.unheard = p.notified[0] = p.notified[1] = true;
+        }
     }
 }
 
@@ -172,7 +202,8 @@ void ContactTracker::Run(btCollisionDispatcher& dispatcher) {
             for (int side = 0; side < 2; ++side)
                 if (p.notified[side] && live(p, side)) Deliver(p, side, Kind::Exit, false);
         } else if (i == previous_.size() || current_[j] < previous_[i]) {
-            enterOrStay(current_[j++], false);
+            Pair& p = current_[j++];
+            enterOrStay(p, p.unheard);
         } else {
             Pair& p = current_[j++];
             p.notified[0] = previous_[i].notified[0];
@@ -186,6 +217,8 @@ void ContactTracker::Run(btCollisionDispatcher& dispatcher) {
 
 void ContactTracker::Deliver(Pair& p, int side, Kind kind, bool current) {
     Collider& me = *p.c[side];
+    GameObject* bodyObject = me.body_ ? &me.body_->gameObject() : nullptr;
+    if (!me.gameObject().mayHaveBehaviours() && !(bodyObject && bodyObject->mayHaveBehaviours())) return;
     const Ref<Collider>& otherRef = p.ref[1 - side];
     Collider* other = Present(otherRef) ? p.c[1 - side] : nullptr;
 

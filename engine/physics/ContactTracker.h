@@ -29,6 +29,8 @@ class ContactTracker {
     void Clear() {
         previous_.clear();
         current_.clear();
+        unheard_.clear();
+        unheardBefore_.clear();
     }
 
   private:
@@ -53,6 +55,7 @@ class ContactTracker {
         Collider* c[2] = {nullptr, nullptr};
         Ref<Collider> ref[2];
         bool notified[2] = {false, false};  // the side was told Enter
+        bool unheard = false;               // it went on last step, with nobody listening
         size_t first = 0, count = 0;        // its touches (this step only)
         math::Vec3 impulse{0.0f};           // on side 0
 
@@ -62,17 +65,26 @@ class ContactTracker {
             return trigger < o.trigger;
         }
     };
+    // A pair by name alone.
+    struct Key {
+        uint64_t lo, hi;
+        bool trigger;
+        auto operator<=>(const Key&) const = default;
+    };
     enum class Kind { Enter, Stay, Exit };
 
     // Whether a pair of the last step names `c`: its memory must stay until the Exit it gives
     // the other party at the next contact phase.
     bool Names(const Collider& c) const;
+    // Whether a behaviour may listen to the collider's touches: one on its object or its body's.
+    static bool Heard(const Collider& c);
     void Gather(btCollisionDispatcher& dispatcher);
     void Deliver(Pair& p, int side, Kind kind, bool current);
     void CollectTargets(GameObject& g);
 
     std::vector<Touch> touches_;
     std::vector<Pair> current_, previous_;
+    std::vector<Key> unheard_, unheardBefore_;  // pairs nobody listens to, this step and the last
     std::vector<Behaviour*> targets_;
 };
 

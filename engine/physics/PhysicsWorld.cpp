@@ -35,9 +35,12 @@ void InstallCombiners() {
     gCalculateCombinedRestitutionCallback = &AverageRestitution;
 }
 
+// Entries are unique. The search runs from the back: what leaves is most often what joined last
+// (a pickup or a platform switched off and on again).
 template <class T>
 void Erase(std::vector<T*>& list, T* item) {
-    list.erase(std::remove(list.begin(), list.end(), item), list.end());
+    auto it = std::find(list.rbegin(), list.rend(), item);
+    if (it != list.rend()) list.erase(std::next(it).base());
 }
 
 constexpr float kLinearSlop = 0.001f;
@@ -247,10 +250,10 @@ void PhysicsWorld::AddWatch(Collider& c) {
 
 void PhysicsWorld::Unwatch(Collider& c) {
     auto it =
-        std::find_if(watches_.begin(), watches_.end(), [&](const Watch& w) { return w.collider == &c; });
-    if (it == watches_.end()) return;
+        std::find_if(watches_.rbegin(), watches_.rend(), [&](const Watch& w) { return w.collider == &c; });
+    if (it == watches_.rend()) return;
     it->transform->RemoveWatcher(kColliderChannel);
-    watches_.erase(it);
+    watches_.erase(std::next(it).base());
 }
 
 void PhysicsWorld::ClearWatches() {

@@ -171,6 +171,12 @@ TEST_F(CoreTest, CachedWorldPlacementFollowsEveryChangeUpTheChain) {
              b.Translate({1, 0, 0}, Space::World);
          },
          "bc"},
+        {"move the middle, then rotate the root before anything is read",
+         [](auto& a, auto& b, auto&, auto&) {
+             b.setLocalPosition({0, 2, 1});
+             a.setLocalEulerAngles({0, 20, 10});
+         },
+         "abc"},
         {"world rotation of the leaf",
          [](auto&, auto&, auto& c, auto&) { c.setRotation(math::Euler(0, 0, 45)); }, "c"},
         {"world position of the leaf",

@@ -377,3 +377,22 @@ TEST_F(PhysicsTest, KinematicAgainstDynamicRaisesCollisions) {
     EXPECT_EQ(paddleLog.enter, 1);
     EXPECT_EQ(log.lastEnter.rigidbody, paddle->GetComponent<Rigidbody>());
 }
+
+// A listener that joins while a touch goes on, on either side, hears it stay, never begin; and it
+// hears it end.
+TEST_F(PhysicsTest, AListenerJoiningDuringATouchHearsItStayThenExit) {
+    auto floor = Box({0, -0.5f, 0}, {10, 1, 10}, "Floor");
+    auto ball = Ball({0, 0.5f, 0});
+    Steps(10);
+    auto& ballLog = *ball->AddComponent<ContactLog>();
+    Steps(4);
+    EXPECT_EQ(ballLog.stay, 4);
+    auto& floorLog = *floor->AddComponent<ContactLog>();
+    Steps(2);
+    EXPECT_EQ(floorLog.stay, 2);
+    EXPECT_EQ(ballLog.stay, 6);
+    ball->transform().setPosition({0, 5, 0});
+    Steps(2);
+    EXPECT_EQ(ballLog.events, (std::vector<std::string>{"CollisionExit Floor"}));
+    EXPECT_EQ(floorLog.events, (std::vector<std::string>{"CollisionExit Ball"}));
+}
