@@ -16,6 +16,7 @@
 #include "game/core/DeveloperTools.h"
 #include "game/core/EventManager.h"
 #include "game/core/FinishGate.h"
+#include "game/core/FinishPortal.h"
 #include "game/core/FreeCoinDataManager.h"
 #include "game/core/Game.h"
 #include "game/core/GameBootstrap.h"
@@ -25,6 +26,8 @@
 #include "game/core/Globals.h"
 #include "game/core/KeyObjectControl.h"
 #include "game/core/LevelMapControl.h"
+#include "game/core/LoadingUI.h"
+#include "game/core/MiniLevel.h"
 #include "game/core/ObjectCheckPoint.h"
 #include "game/core/RemoteConfigController.h"
 #include "game/core/RunReporter.h"
@@ -37,11 +40,21 @@
 #include "game/names/NamePreview.h"
 #include "game/play/BallBehaviour.h"
 #include "game/play/BallGiro.h"
+#include "game/play/BulletBallSpawner2.h"
 #include "game/play/CameraViewTrigger.h"
 #include "game/play/ConfigParams.h"
+#include "game/play/DestroyFollowVelocity.h"
 #include "game/play/GameRecorder.h"
 #include "game/play/GameRecorderPlayer.h"
+#include "game/play/HammerControl.h"
+#include "game/play/MoveingPlatform.h"
 #include "game/play/OrbitCamera.h"
+#include "game/play/PlatformBalance.h"
+#include "game/play/PlatformHinge.h"
+#include "game/play/PlatformTemporary.h"
+#include "game/play/PortalEnviroment.h"
+#include "game/play/RollingBallSpawner.h"
+#include "game/play/Trampoline.h"
 #include "game/play/TutorialRecordControl.h"
 #include "game/play/ValueEndGameSuperBonus.h"
 #include "game/screens/GameplayUI.h"
@@ -77,7 +90,9 @@ void RegisterComponents() {
     SpawnPoint::RegisterType();
     Game::RegisterType();
     LevelMapControl::RegisterType();
+    MiniLevel::RegisterType();
     FinishGate::RegisterType();
+    FinishPortal::RegisterType();
     ObjectCheckPoint::RegisterType();
     KeyObjectControl::RegisterType();
     CoinObject::RegisterType();
@@ -85,6 +100,7 @@ void RegisterComponents() {
     Audio::RegisterType();
     AudioControl::RegisterType();
     GameBootstrap::RegisterType();
+    LoadingUI::RegisterType();
     // play
     ConfigParams::RegisterType();
     CameraViewTrigger::RegisterType();
@@ -96,6 +112,16 @@ void RegisterComponents() {
     GameRecorder::RegisterType();
     GameRecorderPlayer::RegisterType();
     TutorialRecordControl::RegisterType();
+    DestroyFollowVelocity::RegisterType();
+    HammerControl::RegisterType();
+    MoveingPlatform::RegisterType();
+    PlatformHinge::RegisterType();
+    PlatformBalance::RegisterType();
+    Trampoline::RegisterType();
+    PlatformTemporary::RegisterType();
+    RollingBallSpawner::RegisterType();
+    BulletBallSpawner2::RegisterType();
+    PortalEnviroment::RegisterType();
     // screens
     UIControl::RegisterType();
     MenuUI::RegisterType();

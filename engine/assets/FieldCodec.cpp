@@ -366,7 +366,10 @@ bool FieldCodec::Read(const Json& j, const FieldType& t, void* p, const std::str
             return true;
         case FieldKind::List: {
             if (j.is_null()) {
-                t.resize(p, 0);
+                if (t.setAbsent)
+                    t.setAbsent(p);
+                else
+                    t.resize(p, 0);
                 return true;
             }
             if (!j.is_array()) return Fail(e, ptr, "expected a list");
@@ -457,6 +460,7 @@ Json FieldCodec::Write(const FieldType& t, const void* p) {
             return out;
         }
         case FieldKind::List: {
+            if (t.isAbsent && t.isAbsent(p)) return nullptr;
             Json out = Json::array();
             size_t n = t.size(p);
             void* mp = const_cast<void*>(p);

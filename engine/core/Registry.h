@@ -30,6 +30,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
@@ -106,6 +107,10 @@ struct FieldType {
     std::function<size_t(const void*)> size;
     std::function<void(void*, size_t)> resize;
     std::function<void*(void*, size_t)> at;
+    // Lists that can be absent (std::optional<std::vector<E>>): absent is not empty, and templates
+    // and the dump write it as null. Empty for plain lists, which null merely empties.
+    std::function<bool(const void*)> isAbsent;
+    std::function<void(void*)> setAbsent;
     // Struct: the members, in declaration order.
     std::shared_ptr<const std::vector<StructMember>> members;
 };
@@ -307,6 +312,30 @@ struct FieldTraits<S> {
             return std::make_shared<const std::vector<StructMember>>(std::move(f.members));
         }();
         t.members = members;
+        return t;
+    }
+};
+
+// A list that may be absent: sized, resized and indexed like a plain list, resizing an absent one
+// first makes it present.
+template <class E>
+struct FieldTraits<std::optional<std::vector<E>>> {
+    using L = std::optional<std::vector<E>>;
+    static FieldType Describe() {
+        FieldType t = MakeFieldType<L>(FieldKind::List);
+        t.element = std::make_shared<FieldType>(FieldTraits<E>::Describe());
+        t.size = [](const void* p) {
+            const L& l = *static_cast<const L*>(p);
+            return l ? l->size() : size_t{0};
+        };
+        t.resize = [](void* p, size_t n) {
+            L& l = *static_cast<L*>(p);
+            if (!l) l.emplace();
+            l->resize(n);
+        };
+        t.at = [](void* p, size_t i) -> void* { return &(**static_cast<L*>(p))[i]; };
+        t.isAbsent = [](const void* p) { return !static_cast<const L*>(p)->has_value(); };
+        t.setAbsent = [](void* p) { static_cast<L*>(p)->reset(); };
         return t;
     }
 };

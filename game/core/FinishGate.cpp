@@ -30,12 +30,7 @@ void FinishGate::RegisterType() {
 
 void FinishGate::Init(bool isLock, engine::Transform* trs) {
     ShowLock(isLock);
-    if (!trs) {
-        transform().SetPositionAndRotation(engine::math::Vec3(0.0f), engine::math::IdentityQuat());
-    } else {
-        transform().setRotation(trs->rotation());
-        transform().setPosition(trs->position() - 2.5f * transform().forward());
-    }
+    PlaceAtEnd(transform(), trs);
     if (col) col->setEnabled(false);
 }
 
@@ -52,6 +47,16 @@ void FinishGate::CallFinish() {
     // Disarmed at once, so one pass cannot finish twice.
     if (col) col->setEnabled(false);
     if (parSystem) parSystem->Play();
+}
+
+void FinishGate::PlaceAtEnd(engine::Transform& t, const engine::Transform* trs) {
+    if (!trs) {
+        t.SetPositionAndRotation(engine::math::Vec3(0.0f), engine::math::IdentityQuat());
+        return;
+    }
+    // Forward is read after the turn, so it is the anchor's own.
+    t.setRotation(trs->rotation());
+    t.setPosition(trs->position() - 2.5f * t.forward());
 }
 
 void FinishGate::ShowLock(bool locked) {

@@ -25,6 +25,10 @@ class FinishGate : public engine::Behaviour {
     void SetPrevious();
     void CallFinish();
 
+    // Stands `t` 2.5 back from the end anchor `trs`, turned like it, inside the piece that ends
+    // there; at the origin unturned without one. Gates and the end portal are placed alike.
+    static void PlaceAtEnd(engine::Transform& t, const engine::Transform* trs);
+
     engine::Ref<engine::GameObject> ring1;
     engine::Ref<engine::GameObject> ring2;
     engine::Ref<engine::GameObject> ring3;

@@ -64,6 +64,7 @@ void GameManager::BtnPlay() {
 }
 
 void GameManager::SetCurrentGateAndLevel() {
+    if (currentLevel) currentLevel->SetCurrentLevel();
     if (currentGate) currentGate->SetCurrent();
 }
 

@@ -2,7 +2,7 @@
 // GameManager: the scene singleton that holds the course and the play mode. The level chain that
 // builds and shifts the course arrives later; for now the scene sets the current course piece and
 // the gate that ends it. When the scene starts the manager puts the ball at the piece's start and
-// enters the menu; Play starts the run and arms the gate.
+// enters the menu; Play starts the run and arms the piece and its gate.
 #include "engine/core/Ref.h"
 #include "game/core/GameType.h"
 #include "game/core/SingletonAbstract.h"
@@ -23,9 +23,11 @@ class GameManager : public SingletonAbstract<GameManager> {
     void LateStart() override {}
     void Start() override;
 
-    // The home screen's Play: game music, appState game, the run starts, the gate is armed.
+    // The home screen's Play: game music, appState game, the run starts, the level and its gate
+    // are armed.
     void BtnPlay();
-    // The current gate's finish trigger is armed.
+    // The current level's elements start (its obstacles and checkpoints), then the current gate's
+    // finish trigger is armed. At every Play and at the restart after running out of lives.
     void SetCurrentGateAndLevel();
     // The level's checkpoints refresh their prizes; there are no prize models yet.
     void CallCheckBall() {}

@@ -1,6 +1,7 @@
 #include "game/core/ObjectCheckPoint.h"
 
 #include "engine/core/Registry.h"
+#include "engine/log/Log.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/time/Time.h"
@@ -17,7 +18,30 @@ void ObjectCheckPoint::RegisterType() {
         .Field("startpar", &ObjectCheckPoint::startpar)
         .Field("endpar", &ObjectCheckPoint::endpar)
         .Field("iscollect", &ObjectCheckPoint::iscollect)
-        .Field("lastTime", &ObjectCheckPoint::lastTime);
+        .Field("lastTime", &ObjectCheckPoint::lastTime)
+        .Method("Init", &ObjectCheckPoint::Init)
+        .Method("CheckBall", &ObjectCheckPoint::CheckBall)
+        .Method("ChangeBall", &ObjectCheckPoint::ChangeBall)
+        .Method("CallDestroy", &ObjectCheckPoint::CallDestroy);
+}
+
+void ObjectCheckPoint::Init() {
+    setEnabled(true);
+    iscollect = false;
+    if (startpar) startpar->Play(true);
+    CheckBall();
+}
+
+void ObjectCheckPoint::CheckBall() {
+    engine::log::DebugText("ObjectCheckPoint.CheckBall()");
+}
+
+void ObjectCheckPoint::ChangeBall() {
+    engine::log::DebugText("ObjectCheckPoint.ChangeBall()");
+}
+
+void ObjectCheckPoint::CallDestroy() {
+    engine::log::DebugText("ObjectCheckPoint.CallDestroy()");
 }
 
 void ObjectCheckPoint::OnCollision(engine::Ref<engine::Transform> /*trs*/) {

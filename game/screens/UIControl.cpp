@@ -2,9 +2,9 @@
 
 #include "engine/core/Registry.h"
 #include "engine/log/Log.h"
-#include "engine/time/Wait.h"
 #include "game/core/AudioControl.h"
 #include "game/core/GameManager.h"
+#include "game/core/LoadingUI.h"
 #include "game/screens/GameplayUI.h"
 #include "game/screens/IngameUI.h"
 #include "game/screens/MenuUI.h"
@@ -23,6 +23,7 @@ void UIControl::RegisterType() {
         .Field("gameplayUI", &UIControl::gameplayUI)
         .Field("menuUI", &UIControl::menuUI)
         .Field("ingameUI", &UIControl::ingameUI)
+        .Field("loadingUI", &UIControl::loadingUI)
         .Field("isPlaying", &UIControl::isPlaying)
         .Method("InitStart", &UIControl::InitStart)
         .Method("BtnPlay", &UIControl::BtnPlay)
@@ -36,16 +37,7 @@ void UIControl::RegisterType() {
 }
 
 void UIControl::Load(engine::Action ac1, engine::Action ac2) {
-    Line(std::string("Load(") + (ac1 ? "ac1" : "null") + ", " + (ac2 ? "ac2" : "null") + ")");
-    StartCoroutine(LoadRoutine(std::move(ac1), std::move(ac2)));
-}
-
-engine::Routine UIControl::LoadRoutine(engine::Action ac1, engine::Action ac2) {
-    // The overlay's fade in, then its hold and fade out.
-    co_await engine::WaitForSeconds(0.3f);
-    if (ac1) ac1();
-    co_await engine::WaitForSeconds(3.3f);
-    if (ac2) ac2();
+    if (loadingUI) loadingUI->Load(std::move(ac1), std::move(ac2));
 }
 
 void UIControl::InitStart() {

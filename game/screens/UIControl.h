@@ -2,19 +2,19 @@
 // UIControl: the UI root of the game scene, through which play reaches the screens. The screens
 // arrive later; until then each operation writes one debug line "UIControl.Op(args)", except
 // the hand-overs that play needs: Play (home screen hidden, in-play screen shown, the run
-// started) and Load (its two actions run at 0.3 s and 3.6 s, as the loading overlay will).
+// started) and Load, which hands its two actions to the loading overlay.
 #include <string>
 
 #include "engine/core/Action.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
-#include "engine/time/Routine.h"
 #include "game/core/SingletonAbstract.h"
 
 namespace game {
 
 class GameplayUI;
 class IngameUI;
+class LoadingUI;
 class MenuUI;
 
 class UIControl : public SingletonAbstract<UIControl> {
@@ -24,6 +24,7 @@ class UIControl : public SingletonAbstract<UIControl> {
     void LateAwake() override {}
     void LateStart() override {}
 
+    // The loading overlay's sequence: `ac1` behind the curtain at 0.3 s, `ac2` at 3.6 s.
     void Load(engine::Action ac1, engine::Action ac2);
     void InitStart();
     void BtnPlay();
@@ -41,11 +42,9 @@ class UIControl : public SingletonAbstract<UIControl> {
     engine::Ref<GameplayUI> gameplayUI;
     engine::Ref<MenuUI> menuUI;
     engine::Ref<IngameUI> ingameUI;
+    engine::Ref<LoadingUI> loadingUI;
     // True while a level runs.
     bool isPlaying = false;
-
-  private:
-    engine::Routine LoadRoutine(engine::Action ac1, engine::Action ac2);
 };
 
 }  // namespace game

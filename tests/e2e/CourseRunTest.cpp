@@ -45,6 +45,44 @@ TEST_F(CourseRun, PlayAndTheDemosSwipesFinishTheFirstCourse) {
     EXPECT_EQ((*Object(r.dump, "Canvas/Ingame"))["activeSelf"], true);
 }
 
+TEST_F(CourseRun, PlayArmsTheCourseAndItsGateAndThePassFinishesOnce) {
+    const std::string script = Script("demo/play.txt");  // Play at 0.5 s, the gate at 8.6 s
+    auto trigger = [](const e2e::GameRun& r) { return (*Fields(r.dump, "Gate", "BoxCollider"))["enabled"]; };
+    auto sparks = [](const e2e::GameRun& r) {
+        return (*Fields(r.dump, "Course/Checkpoint/StartFx", "ParticleSystem"))["isPlaying"];
+    };
+
+    const e2e::GameRun before = Play(script, 0.4, "before");
+    ASSERT_EQ(before.code, 0) << before.output;
+    EXPECT_EQ(trigger(before), false);
+    EXPECT_EQ(sparks(before), false);
+    const Json started = (*Object(before.dump, "TheBall"))["position"];
+
+    const e2e::GameRun after = Play(script, 1.0, "after");
+    ASSERT_EQ(after.code, 0) << after.output;
+    EXPECT_EQ(trigger(after), true);
+    EXPECT_EQ(sparks(after), true);
+    EXPECT_NE(after.output.find("ObjectCheckPoint.CheckBall()"), std::string::npos);
+
+    // 0.6 s after the pass the burst is still in the air: one burst's worth of particles.
+    const e2e::GameRun end = Play(script, 9.2, "end");
+    ASSERT_EQ(end.code, 0) << end.output;
+    EXPECT_NE(end.output.find("UIControl.CallEndGame()"), std::string::npos) << end.output;
+    EXPECT_EQ(trigger(end), false);
+    const Json& burst = *Fields(end.dump, "Gate/Fx", "ParticleSystem");
+    EXPECT_EQ(burst["isPlaying"], true);
+    EXPECT_EQ(burst["particleCount"], 60);
+    const Json& gate = (*Object(end.dump, "Gate"))["position"];
+    const double gx = gate[0], gy = gate[1], gz = gate[2];
+    EXPECT_LT(Distance((*Object(end.dump, "TheBall"))["position"], gx, gy + 0.5, gz + 5), 0.01);
+    EXPECT_LT(Distance((*Object(end.dump, "SpawnPoint"))["position"], started[0], started[1], started[2]),
+              1e-4);
+
+    const e2e::GameRun again = Play(script, 9.2, "again");
+    ASSERT_EQ(again.code, 0) << again.output;
+    EXPECT_EQ(e2e::Slurp(dir_ / "end.json"), e2e::Slurp(dir_ / "again.json"));
+}
+
 TEST_F(CourseRun, AFallAfterTheCheckpointRespawnsThereAndTheNextOneOpensTheRefill) {
     const std::string script = Script("tests/e2e/falls.txt");
     // Just after the first fall: back 0.5 above the checkpoint, turned like it, without a life.

@@ -194,4 +194,47 @@ TEST_F(TemplateTest, MissingTemplateIsReportedToTheCaller) {
     EXPECT_THROW(Instantiate(TemplateRef("Prefabs/Nothing")), TemplateError);
 }
 
+// A list that can be absent keeps absent apart from empty through templates and the dump.
+class Roster : public Behaviour {
+  public:
+    std::optional<std::vector<Ref<Marker>>> markers;
+};
+
+TEST_F(TemplateTest, AnAbsentListIsNotAnEmptyOne) {
+    Registry::Register<Roster>("Roster").Field("markers", &Roster::markers);
+    auto build = [](const std::string& markers) {
+        const std::string members = markers.empty() ? "" : R"(, "fields": {"markers": )" + markers + "}";
+        auto t =
+            Template::Parse("Roster", "Roster.json",
+                            R"({"name": "Team", "components": [{"type": "Roster")" + members +
+                                R"(}], "children": [{"name": "A", "components": [{"type": "Marker"}]}]})");
+        return Instantiate(TemplateHandle(t))->GetComponent<Roster>();
+    };
+    struct Case {
+        const char* markers;  // the template's value; "" leaves the field unset
+        bool present;
+        size_t size;
+        const char* dump;
+    };
+    for (const Case& c : {Case{"", false, 0, "null"}, Case{"null", false, 0, "null"},
+                          Case{"[]", true, 0, "[]"}, Case{R"(["A"])", true, 1, R"(["Team/A"])"}}) {
+        Ref<Roster> r = build(c.markers);
+        EXPECT_EQ(r->markers.has_value(), c.present) << c.markers;
+        if (r->markers) {
+            EXPECT_EQ(r->markers->size(), c.size) << c.markers;
+        }
+        EXPECT_EQ(DumpFields(*r)["markers"], nlohmann::ordered_json::parse(c.dump)) << c.markers;
+    }
+    // Read back from its dump, null stays absent.
+    const FieldInfo& f = *Registry::Find("Roster")->FindField("markers");
+    Roster copy;
+    copy.markers.emplace();
+    std::vector<FieldCodec::Deferred> deferred;
+    FieldCodec::Error e;
+    ASSERT_TRUE(f.Write(copy, [&](void* at) {
+        return FieldCodec::Read(nlohmann::ordered_json(nullptr), f.type, at, "", deferred, e);
+    }));
+    EXPECT_FALSE(copy.markers.has_value());
+}
+
 }  // namespace

@@ -198,8 +198,13 @@ TEST_F(RunStateTest, LevelLoaderBuildsTheNamedLevelOrLogsItsAbsence) {
     EXPECT_EQ(Game::gameState(), GameState::LevelReady);
     EXPECT_EQ(Game::currentLevelName(), "Course");
     ASSERT_TRUE(engine::GameObject::Find("LEVEL Course"));
-    // No start marker: the spawn point goes to the origin.
-    EXPECT_EQ(game::SpawnPoint::GetGameObject()->transform().position(), glm::vec3(0.0f));
+    // The level is centred between its "Level Start" (0, 0, 2) and "Level Finish" (0, 1, 106), and
+    // the spawn point stands 0.5415 above the start.
+    auto level = engine::GameObject::Find("LEVEL Course");
+    EXPECT_EQ(level->transform().position(), glm::vec3(0, -0.5f, -52));
+    const glm::vec3 spawn = game::SpawnPoint::GetGameObject()->transform().position();
+    EXPECT_NEAR(spawn.y, -0.5f + 0.5415f, 1e-5f);
+    EXPECT_NEAR(spawn.z, -50.0f, 1e-5f);
 
     Game::UnloadLevel();
     EXPECT_EQ(Game::gameState(), GameState::NoGame);

@@ -1,0 +1,16 @@
+#pragma once
+// RollingBallSpawner: a boulder launcher of a course piece, silent until its piece becomes the current level.
+// Its firing arrives with the launchers; until then each operation its piece calls writes one debug line
+// "RollingBallSpawner.Op()".
+#include "engine/core/Behaviour.h"
+
+namespace game {
+
+class RollingBallSpawner : public engine::Behaviour {
+  public:
+    static void RegisterType();
+
+    void Init();
+};
+
+}  // namespace game
