@@ -3,13 +3,21 @@
 #include "game/core/Audio.h"
 #include "game/core/AudioControl.h"
 #include "game/core/CoinObject.h"
+#include "game/core/DataBallManager.h"
 #include "game/core/DataConstant.h"
+#include "game/core/DataCurrencyManager.h"
 #include "game/core/DataGameManager.h"
+#include "game/core/DataPackOfferAdsManager.h"
+#include "game/core/DataProcessRewardMananger.h"
 #include "game/core/DataRandomLevelManager.h"
+#include "game/core/DataSpinManager.h"
+#include "game/core/DataUserManager.h"
+#include "game/core/DataWorldmapManager.h"
 #include "game/core/DeveloperTools.h"
 #include "game/core/EventManager.h"
 #include "game/core/FinishGate.h"
 #include "game/core/FinishPortal.h"
+#include "game/core/FreeCoinDataManager.h"
 #include "game/core/Game.h"
 #include "game/core/GameBootstrap.h"
 #include "game/core/GameManager.h"
@@ -21,6 +29,7 @@
 #include "game/core/LoadingUI.h"
 #include "game/core/MiniLevel.h"
 #include "game/core/ObjectCheckPoint.h"
+#include "game/core/RemoteConfigController.h"
 #include "game/core/RunReporter.h"
 #include "game/core/RunStateSection.h"
 #include "game/core/SpawnPoint.h"
@@ -62,6 +71,15 @@ void RegisterComponents() {
     DataConstant::RegisterType();
     DataGameManager::RegisterType();
     DataRandomLevelManager::RegisterType();
+    DataUserManager::RegisterType();
+    FreeCoinDataManager::RegisterType();
+    DataPackOfferAdsManager::RegisterType();
+    DataSpinManager::RegisterType();
+    DataProcessRewardMananger::RegisterType();
+    DataCurrencyManager::RegisterType();
+    DataBallManager::RegisterType();
+    DataWorldmapManager::RegisterType();
+    RemoteConfigController::RegisterType();
     // core
     Vesmaro::Utils::RegisterType();
     EventManager::RegisterType();

@@ -219,6 +219,7 @@ int Run(const Options& o, const Game& game, const FrontendFactory& openWindow) {
         if (!window || script || screenshot) {
             simulated.emplace(std::move(script));
             simulated->Install();
+            simulated->UseLocalClock(o.localTime);
             if (window) {
                 replay.emplace(*window, wallClock, screenshot);
                 replay->Install();

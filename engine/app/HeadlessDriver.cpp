@@ -2,6 +2,7 @@
 
 #include "engine/app/Application.h"
 #include "engine/core/Runtime.h"
+#include "engine/device/LocalClock.h"
 #include "engine/input/Input.h"
 #include "engine/log/Log.h"
 #include "engine/time/FrameLoop.h"
@@ -15,6 +16,10 @@ HeadlessDriver::HeadlessDriver(std::optional<ScriptedInput> script) : script_(st
 HeadlessDriver::~HeadlessDriver() {
     FrameLoop::RemoveHook(Phase::Input, "driver.input");
     FrameLoop::RemoveHook(Phase::AppEvents, "driver.app");
+    if (localClock_) {
+        FrameLoop::RemoveHook(Phase::ServiceResults, "driver.localclock");
+        device::LocalClock::UseSystemClock();
+    }
 }
 
 void HeadlessDriver::Install() {
@@ -24,6 +29,15 @@ void HeadlessDriver::Install() {
         Input::NewFrame();
     });
     FrameLoop::AddHook(Phase::AppEvents, "driver.app", [this] { DispatchAppEvents(); });
+}
+
+void HeadlessDriver::UseLocalClock(device::Ticks localStart) {
+    localStart_ = localStart;
+    localClock_ = std::make_shared<device::FixedClockSource>(localStart, 0);
+    device::LocalClock::Install(localClock_);
+    // Nanoseconds of real time to 100 ns ticks, once per frame.
+    FrameLoop::AddHook(Phase::ServiceResults, "driver.localclock",
+                       [this] { localClock_->SetLocal(localStart_ + Time::realtimeNs() / 100); });
 }
 
 void HeadlessDriver::OnScriptPause() {

@@ -7,6 +7,8 @@
 #include <optional>
 #include <vector>
 
+#include "engine/device/CivilTime.h"
+#include "engine/device/FixedClockSource.h"
 #include "engine/input/ScriptSink.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/time/Clock.h"
@@ -21,6 +23,10 @@ class HeadlessDriver : public ScriptSink {
 
     // Installs the driver's input and app-event hooks.
     void Install();
+    // Runs the device's local clock (UTC offset 0) from `localStart` with the run's real clock,
+    // so that saved stamps and day changes repeat exactly from run to run. The system clock comes
+    // back when the driver goes.
+    void UseLocalClock(device::Ticks localStart);
     // Runs frames until `maxFrames` frames ran, the unscaled clock reached `maxSeconds`, the game or
     // the script quit, or (without limits) one second after the script's last event.
     void Run(std::optional<int64_t> maxFrames, std::optional<double> maxSeconds);
@@ -41,6 +47,8 @@ class HeadlessDriver : public ScriptSink {
     bool paused_ = false;
     bool quit_ = false;
     SimulatedClock clock_;
+    std::shared_ptr<device::FixedClockSource> localClock_;
+    device::Ticks localStart_ = 0;
     std::function<void()> afterFrame_;
 };
 

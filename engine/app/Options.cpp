@@ -9,6 +9,20 @@
 
 namespace engine::app {
 
+std::optional<device::Ticks> ParseLocalTime(const std::string& text) {
+    // Exactly "YYYY-MM-DDTHH:MM:SS": digits where the form has them, and nothing else.
+    static const std::string form = "0000-00-00T00:00:00";
+    if (text.size() != form.size()) return std::nullopt;
+    for (size_t i = 0; i < form.size(); ++i) {
+        const bool digit = text[i] >= '0' && text[i] <= '9';
+        if (form[i] == '0' ? !digit : text[i] != form[i]) return std::nullopt;
+    }
+    auto number = [&](size_t at, size_t length) { return std::stoi(text.substr(at, length)); };
+    device::CivilTime civil{
+        number(0, 4), number(5, 2), number(8, 2), number(11, 2), number(14, 2), number(17, 2), 0};
+    return device::TryToTicks(civil);
+}
+
 namespace {
 
 bool AllDigits(std::string_view text) {
@@ -78,6 +92,7 @@ std::optional<Options> ParseOptions(int argc, char** argv, int& exitCode) {
     // Numbers are taken as text and read here, strictly: the library's own conversion accepts
     // octal, hexadecimal, signs wrapping to huge seeds, and non-finite values.
     std::string screen, frames, seconds, seed, dpi, scene;
+    std::string localTime;
     cli.add_flag("--headless", o.headless, "Run without a window on the simulated clock");
     auto* framesOpt = cli.add_option("--frames", frames, "Stop after N frames");
     auto* secondsOpt = cli.add_option("--seconds", seconds, "Stop after S seconds of game clock");
@@ -93,6 +108,9 @@ std::optional<Options> ParseOptions(int argc, char** argv, int& exitCode) {
     cli.add_option("--content", o.contentDir, "Packaged content folder");
     auto* sceneOpt = cli.add_option("--scene", scene, "Start at scene N of the build list");
     std::string window, at;
+    cli.add_option("--local-time", localTime,
+                   "Runs on the simulated clock: the device's local time at the start, YYYY-MM-DDTHH:MM:SS "
+                   "(default 2024-06-03T09:00:00)");
     cli.add_option("--window", window, "Window size WxH (default 540x960)");
     auto* shotOpt = cli.add_option("--screenshot", o.screenshotFile,
                                    "Save the frame at --at seconds as a PNG to FILE, then exit (windowed)");
@@ -130,6 +148,15 @@ std::optional<Options> ParseOptions(int argc, char** argv, int& exitCode) {
         auto n = ParseWholeNumber(scene, max);
         if (!n) return BadNumber("--scene", WholeRange(max), scene);
         o.scene = static_cast<int>(*n);
+    }
+    if (!localTime.empty()) {
+        std::optional<device::Ticks> ticks = ParseLocalTime(localTime);
+        if (!ticks) {
+            std::cerr << "--local-time: expected YYYY-MM-DDTHH:MM:SS, a valid date, got '" << localTime
+                      << "'\n";
+            return std::nullopt;
+        }
+        o.localTime = *ticks;
     }
     if (!screen.empty()) {
         if (!ParseSize(screen, o.screenWidth, o.screenHeight))

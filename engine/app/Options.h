@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/device/CivilTime.h"
+
 namespace engine::app {
 
 struct Options {
@@ -22,6 +24,11 @@ struct Options {
     std::string logLevel = "info";
     std::string contentDir;  // empty: the packaged content folder
     std::optional<int> scene;
+    // Runs on the simulated clock: the device's local date and time when the run starts (UTC
+    // offset 0); the local clock then runs with the run's clock, so stamps and day changes repeat.
+    device::Ticks localTime = kDefaultLocalTime;
+
+    static constexpr device::Ticks kDefaultLocalTime = 638'530'020'000'000'000;  // 2024-06-03 09:00
     // The window (windowed runs): its starting size, and a screenshot of the frame at `at`
     // seconds of the unscaled clock, after which the run ends.
     int windowWidth = 540;
@@ -47,6 +54,9 @@ std::optional<double> ParseDecimalNumber(std::string_view text, double max);
 // Parses argv. On --help or a bad option, prints to stdout/stderr and returns the exit code
 // to use in `exitCode` with nullopt. A bad number names the option, its range and the text.
 std::optional<Options> ParseOptions(int argc, char** argv, int& exitCode);
+
+// "YYYY-MM-DDTHH:MM:SS" as local ticks; nullopt for another form or a date that does not exist.
+std::optional<device::Ticks> ParseLocalTime(const std::string& text);
 
 // Resolves the data folder from the options and the environment, creating it.
 std::string ResolveDataDir(const Options& o);

@@ -242,6 +242,8 @@ std::string FieldCodec::KindName(const FieldType& t) {
             return "method binding";
         case FieldKind::List:
             return "list";
+        case FieldKind::Struct:
+            return "record";
     }
     return "value";
 }
@@ -377,6 +379,23 @@ bool FieldCodec::Read(const Json& j, const FieldType& t, void* p, const std::str
                     return false;
             return true;
         }
+        case FieldKind::Struct: {
+            if (!j.is_object()) return Fail(e, ptr, "expected an object of members");
+            for (auto& [key, value] : j.items()) {
+                if (key.rfind("//", 0) == 0) continue;  // a comment
+                const StructMember* member = nullptr;
+                for (const StructMember& m : *t.members)
+                    if (m.name == key) member = &m;
+                std::string at = ptr + PointerStep(key);
+                if (!member) {
+                    std::string names;
+                    for (const StructMember& m : *t.members) names += (names.empty() ? "" : ", ") + m.name;
+                    return Fail(e, at, "unknown member '" + key + "' (members: " + names + ")");
+                }
+                if (!Read(value, member->type, member->at(p), at, deferred, e)) return false;
+            }
+            return true;
+        }
     }
     return Fail(e, ptr, "unsupported field kind");
 }
@@ -448,6 +467,12 @@ Json FieldCodec::Write(const FieldType& t, const void* p) {
             for (size_t i = 0; i < n; ++i) out.push_back(Write(*t.element, t.at(mp, i)));
             return out;
         }
+        case FieldKind::Struct: {
+            Json out = Json::object();
+            void* mp = const_cast<void*>(p);
+            for (const StructMember& m : *t.members) out[m.name] = Write(m.type, m.at(mp));
+            return out;
+        }
     }
     return nullptr;
 }
@@ -466,6 +491,10 @@ bool FieldCodec::HoldsReferences(const FieldType& t) {
             return true;
         case FieldKind::List:
             return HoldsReferences(*t.element);
+        case FieldKind::Struct:
+            for (const StructMember& m : *t.members)
+                if (HoldsReferences(m.type)) return true;
+            return false;
         default:
             return false;
     }

@@ -8,8 +8,9 @@
 //   {"r", "g", "b"(, "a")}; a rotation as Euler degrees [x, y, z], as [x, y, z, w] or as
 //   {"x", "y", "z", "w"}; a curve as {"keys": [[time, value(, inTangent, outTangent)], ...]}
 //   (a tangent may be "Infinity" or "-Infinity": a step) or the bare key list; a template as its
-//   asset path; a list as an array; null empties a reference, a template or a list (a list that
-//   can be absent, std::optional, becomes absent, and an absent one is written as null).
+//   asset path; a list as an array; a record (Struct) as an object of its members, absent ones
+//   keeping their values and unknown ones an error; null empties a reference, a template or a list
+//   (a list that can be absent, std::optional, becomes absent, and an absent one is written as null).
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <string>

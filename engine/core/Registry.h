@@ -85,8 +85,11 @@ enum class FieldKind {
     Template,      // a template by asset path (engine::TemplateRef, asset module)
     AssetName,     // a plain string naming an asset of `assetKind`
     Binding,       // a method call bound to a component (engine::MethodBinding, asset module)
-    List           // std::vector of any of these
+    List,          // std::vector of any of these
+    Struct         // a plain value type whose members are fields of their own (StructFields)
 };
+
+struct StructMember;
 
 // What a value at some address holds, with type-erased access for the open kinds.
 struct FieldType {
@@ -108,6 +111,15 @@ struct FieldType {
     // and the dump write it as null. Empty for plain lists, which null merely empties.
     std::function<bool(const void*)> isAbsent;
     std::function<void(void*)> setAbsent;
+    // Struct: the members, in declaration order.
+    std::shared_ptr<const std::vector<StructMember>> members;
+};
+
+// One member of a Struct value: where it lives inside the value and what it holds.
+struct StructMember {
+    std::string name;
+    FieldType type;
+    std::function<void*(void*)> at;
 };
 
 struct FieldInfo {
@@ -225,6 +237,81 @@ struct FieldTraits<std::vector<E>> {
         t.size = [](const void* p) { return static_cast<const std::vector<E>*>(p)->size(); };
         t.resize = [](void* p, size_t n) { static_cast<std::vector<E>*>(p)->resize(n); };
         t.at = [](void* p, size_t i) -> void* { return &(*static_cast<std::vector<E>*>(p))[i]; };
+        return t;
+    }
+};
+
+// The field type of a string (or list of strings) naming an asset of `kind`.
+template <class M>
+FieldType AssetFieldType(const std::string& kind) {
+    static_assert(std::is_same_v<M, std::string> || std::is_same_v<M, std::vector<std::string>>,
+                  "asset names are strings");
+    FieldType ft = FieldTraits<M>::Describe();
+    FieldType* leaf = &ft;
+    std::shared_ptr<FieldType> elem;
+    if (ft.kind == FieldKind::List) {
+        elem = std::make_shared<FieldType>(*ft.element);
+        ft.element = elem;
+        leaf = elem.get();
+    }
+    leaf->kind = FieldKind::AssetName;
+    leaf->assetKind = kind;
+    return ft;
+}
+
+// A plain value type (a catalogue entry, a reward) becomes a Struct field by listing its members
+// in a static `Fields` beside them:
+//
+//     struct Reward {
+//         RewardType type = RewardType::coin;
+//         float value = 0;
+//         static void Fields(engine::StructFields<Reward>& f) {
+//             f.Field("type", &Reward::type).Field("value", &Reward::value);
+//         }
+//     };
+//
+// Templates write such a value as an object of its members (absent ones keep their defaults) and
+// the dump writes every member.
+template <class S>
+class StructFields {
+  public:
+    template <class M>
+    StructFields& Field(const std::string& name, M S::*member) {
+        return Put(name, FieldTraits<M>::Describe(), member);
+    }
+    // A string (or list of strings) naming an asset of `kind`.
+    template <class M>
+    StructFields& Asset(const std::string& name, M S::*member, const std::string& kind) {
+        return Put(name, AssetFieldType<M>(kind), member);
+    }
+
+    std::vector<StructMember> members;
+
+  private:
+    template <class M>
+    StructFields& Put(const std::string& name, FieldType type, M S::*member) {
+        members.push_back(
+            {name, std::move(type), [member](void* p) -> void* { return &(static_cast<S*>(p)->*member); }});
+        return *this;
+    }
+};
+
+template <class S>
+concept ReflectedStruct = std::is_class_v<S> && requires(StructFields<S>& f) {
+    S::Fields(f);
+};
+
+template <ReflectedStruct S>
+struct FieldTraits<S> {
+    static FieldType Describe() {
+        FieldType t = MakeFieldType<S>(FieldKind::Struct);
+        // Described once per type: members may nest further structs and lists.
+        static const std::shared_ptr<const std::vector<StructMember>> members = [] {
+            StructFields<S> f;
+            S::Fields(f);
+            return std::make_shared<const std::vector<StructMember>>(std::move(f.members));
+        }();
+        t.members = members;
         return t;
     }
 };
@@ -433,19 +520,7 @@ class TypeBuilder {
     static T& Self(Component& c) { return static_cast<T&>(c); }
     template <class M>
     static FieldType AssetType(const std::string& kind) {
-        static_assert(std::is_same_v<M, std::string> || std::is_same_v<M, std::vector<std::string>>,
-                      "asset names are strings");
-        FieldType ft = FieldTraits<M>::Describe();
-        FieldType* leaf = &ft;
-        std::shared_ptr<FieldType> elem;
-        if (ft.kind == FieldKind::List) {
-            elem = std::make_shared<FieldType>(*ft.element);
-            ft.element = elem;
-            leaf = elem.get();
-        }
-        leaf->kind = FieldKind::AssetName;
-        leaf->assetKind = kind;
-        return ft;
+        return AssetFieldType<M>(kind);
     }
     template <class C, class M>
     TypeBuilder& AddMember(const std::string& name, FieldType type, M C::*member) {

@@ -43,6 +43,16 @@ class SavedRecord {
         return Outcome::Unreadable;
     }
 
+    // Load-or-create: fills `record` (holding its defaults) from the text under `key`; when the
+    // text is missing, null or unreadable, the defaults are stored at once. Returns whether the
+    // stored text was read.
+    template <class R>
+    static bool LoadOrCreate(std::string_view key, R& record) {
+        if (Load(key, record, false) == Outcome::Read) return true;
+        Save(key, record);
+        return false;
+    }
+
     // Replaces the text under `key`; the store is not flushed.
     template <class R>
     static void Save(std::string_view key, const R& record) {
