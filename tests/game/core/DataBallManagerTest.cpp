@@ -67,7 +67,7 @@ TEST_F(BallCatalogueTest, ASelectedBallTheCatalogueLacksFallsBackToBallZero) {
     EXPECT_TRUE(log_.Contains("data_ball: the selected ball 9 is not in the catalogue; ball 0 is selected"));
 }
 
-TEST_F(BallCatalogueTest, UnreadableTextStartsAgainFromTheCatalogueSilently) {
+TEST_F(BallCatalogueTest, UnreadableTextStartsAgainFromTheCatalogueAndIsKept) {
     for (const char* text : {"garbage", "null", "{\"Data\":[]}", "{\"IndexBall\":\"two\"}"}) {
         SCOPED_TRACE(text);
         Restart();
@@ -75,7 +75,8 @@ TEST_F(BallCatalogueTest, UnreadableTextStartsAgainFromTheCatalogueSilently) {
         Store("data_ball", text);
         StartUp({Ball(0), Ball(3)});
         EXPECT_EQ(Stored("data_ball"), Record(0, Entry(0, true) + "," + Entry(3, false), false, kStartDay));
-        EXPECT_TRUE(log_.Lines().empty());
+        // A null record is an absent one; anything else unreadable is kept aside with a warning.
+        EXPECT_EQ(log_.ContainsSubstring("its text is kept in"), std::string_view(text) != "null");
     }
 }
 

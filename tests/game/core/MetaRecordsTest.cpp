@@ -64,7 +64,7 @@ TEST_F(MetaRecordsTest, FirstStartUpStoresEachRecordWithItsDefaults) {
     for (const Fresh& f : FreshRecords(kStartDay)) EXPECT_EQ(Stored(f.key), f.text) << f.key;
 }
 
-TEST_F(MetaRecordsTest, UnreadableRecordsStartAgainFromTheirDefaultsSilently) {
+TEST_F(MetaRecordsTest, UnreadableRecordsStartAgainFromTheirDefaultsAndAreKept) {
     for (const char* text : {"garbage", "null", "[]",
                              "{\"SkipTicket\":1.5,\"Count\":\"x\",\"First_open\":true,"
                              "\"LastDaySpin\":null,\"IndexProcess\":[]}"}) {
@@ -74,7 +74,8 @@ TEST_F(MetaRecordsTest, UnreadableRecordsStartAgainFromTheirDefaultsSilently) {
         for (const Fresh& f : FreshRecords(kStartDay)) Store(f.key, text);
         StartUp();
         for (const Fresh& f : FreshRecords(kStartDay)) EXPECT_EQ(Stored(f.key), f.text) << f.key;
-        EXPECT_TRUE(log_.Lines().empty());
+        // A null record is an absent one; anything else unreadable is kept aside with a warning.
+        EXPECT_EQ(log_.ContainsSubstring("its text is kept in"), std::string_view(text) != "null");
     }
 }
 
