@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Regenerates the packaged run recording of the first level from its input script:
-#   scripts/make-recording.sh build/dev/game/skyroll
+#   scripts/make-recording.sh build/dev/skyroll/skyroll
 # The game plays tools/recordings/level1.txt headless with the developer tools on, and the file
 # the recorder saves becomes content/Recordings/GameRecording_1.xml.
 set -euo pipefail
