@@ -28,7 +28,9 @@
 #include "game/core/LevelMapControl.h"
 #include "game/core/LoadingUI.h"
 #include "game/core/MiniLevel.h"
+#include "game/core/NormalLevelControl.h"
 #include "game/core/ObjectCheckPoint.h"
+#include "game/core/RecordsSection.h"
 #include "game/core/RemoteConfigController.h"
 #include "game/core/RunReporter.h"
 #include "game/core/RunStateSection.h"
@@ -97,6 +99,7 @@ void RegisterComponents() {
     KeyObjectControl::RegisterType();
     CoinObject::RegisterType();
     GameManager::RegisterType();
+    NormalLevelControl::RegisterType();
     Audio::RegisterType();
     AudioControl::RegisterType();
     GameBootstrap::RegisterType();
@@ -132,6 +135,7 @@ void RegisterComponents() {
     FirebaseAnalyticsControl::RegisterType();
 
     AddRunStateSection();
+    AddRecordsSection();
     NameGenerator::RegisterType();
     RandomGenerator::Sample::Scripts::FantasyNameGenerator::RegisterType();
     NamePreview::RegisterType();

@@ -7,6 +7,7 @@
 #include "engine/time/Time.h"
 #include "game/core/EnumName.h"
 #include "game/core/Game.h"
+#include "game/core/GameManager.h"
 #include "game/core/Globals.h"
 #include "game/play/BallBehaviour.h"
 #include "game/play/OrbitCamera.h"
@@ -95,6 +96,15 @@ void RunReporter::LateUpdate() {
         ballRolling_ = ball->isActive;
     }
     ReportCamera();
+    ReportCoins();
+}
+
+void RunReporter::ReportCoins() {
+    auto manager = GameManager::Instance();
+    if (!manager || manager->coin == coins_) return;
+    coins_ = manager->coin;
+    engine::log::Info("{:.3f}s frame {}: the run's coins {}", engine::Time::realtimeSinceStartup(),
+                      engine::Time::frameCount(), coins_);
 }
 
 // After the rig's own step: a framing as it begins and again once its yaw has arrived and the

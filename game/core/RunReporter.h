@@ -1,8 +1,8 @@
 #pragma once
 // Reports what happened during a run, one line each: the player's touches, keys and app events,
 // the notes that buttons bound to Note send it (kept for the dump, each with its frame), and what
-// the run made of it all: its state changes, falls, the camera's framings and shakes and, at the
-// end, where the ball stands.
+// the run made of it all: its state changes, falls, the coins taken, the camera's framings and
+// shakes and, at the end, where the ball stands.
 #include <glm/vec3.hpp>
 #include <string>
 #include <vector>
@@ -34,6 +34,7 @@ class RunReporter : public engine::Behaviour {
     void OnGameStateChanged();
     void OnBallWillDie();
     void ReportCamera();
+    void ReportCoins();
 
     int touches_ = 0;
     int falls_ = 0;
@@ -45,6 +46,7 @@ class RunReporter : public engine::Behaviour {
     engine::Ref<OrbitCamera> camera_;
     std::string cameraStage_;
     bool cameraShaking_ = false;
+    int coins_ = 0;
 };
 
 }  // namespace game
