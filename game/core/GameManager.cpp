@@ -2,6 +2,7 @@
 
 #include "engine/assets/Instantiate.h"
 #include "engine/core/Registry.h"
+#include "engine/log/Log.h"
 #include "engine/math/Vector.h"
 #include "game/core/Audio.h"
 #include "game/core/FinishGate.h"
@@ -105,8 +106,14 @@ engine::Ref<engine::GameObject> GameManager::PoolFXCoin() {
         return fx;
     }
     if (!objFxCoin) return {};
-    auto fx = engine::Instantiate(objFxCoin);
-    if (fx) listCoinFX.push_back(fx);
+    // A path that names nothing costs the effect, not the coin's flight.
+    const engine::TemplateHandle t = objFxCoin.Load();
+    if (!t) {
+        engine::log::DebugText("GameManager: no coin effect template " + objFxCoin.path());
+        return {};
+    }
+    auto fx = engine::Instantiate(t);
+    listCoinFX.push_back(fx);
     return fx;
 }
 

@@ -145,7 +145,9 @@ class PickupsTest : public GameTest {
 };
 
 TEST_F(PickupsTest, ATakenCoinRisesAboveTheRollingVisualBallThenShrinksIntoItAndIsGone) {
-    auto coinObject = Spawn("Prefabs/Coin", {0, 0, 3});
+    auto piece = GameObject::Create("Piece");
+    auto coinObject = engine::Instantiate(engine::Resources::Load("Prefabs/Coin"), &piece->transform());
+    coinObject->transform().setPosition({0, 0, 3});
     auto coin = coinObject->GetComponent<game::CoinObject>();
     const Ref<Transform> root(coinObject->transform());
     const Vec3 modelAt = coin->objCoin->position();
@@ -156,6 +158,8 @@ TEST_F(PickupsTest, ATakenCoinRisesAboveTheRollingVisualBallThenShrinksIntoItAnd
     ASSERT_EQ(manager_->listCoinFX.size(), 1u);
     EXPECT_TRUE(manager_->listCoinFX[0]->activeSelf());
     ExpectNear(manager_->listCoinFX[0]->transform().position(), modelAt);
+    // A restart destroys the piece under the flight: the coin has left it and flies on.
+    engine::Object::Destroy(piece);
 
     const float z0 = Visual().position().z;
     RunUntil(t0 + 0.3f);
@@ -227,10 +231,14 @@ TEST_F(PickupsTest, TheCoinEffectPoolGrowsOnlyWhenEveryEffectIsActive) {
     EXPECT_EQ(manager_->PoolFXCoin(), first);
     EXPECT_EQ(manager_->listCoinFX.size(), 2u);
 
-    // Without a template a busy pool has nothing to give.
+    // Without a template, or with one that names nothing, a busy pool has nothing to give.
     manager_->objFxCoin = {};
     manager_->PoolFXCoin();
     EXPECT_EQ(manager_->PoolFXCoin(), nullptr);
+    manager_->objFxCoin = engine::TemplateRef("Prefabs/NoSuchEffect");
+    EXPECT_EQ(manager_->PoolFXCoin(), nullptr);
+    EXPECT_TRUE(log_.Contains("GameManager: no coin effect template Prefabs/NoSuchEffect"));
+    EXPECT_EQ(manager_->listCoinFX.size(), 2u);
 }
 
 TEST_F(PickupsTest, ATakenKeyRisesAndIsHiddenAtHalfASecondAndKeysStopAtThree) {
