@@ -47,7 +47,8 @@ class GameManager : public SingletonAbstract<GameManager> {
     void CallEndGame();
     void AddBanana();
     // A free coin effect, activated: the first inactive one of the pool, else a new one appended.
-    // None when every effect is busy and there is no effect template.
+    // None when every effect is busy and no effect template can be had (logged when its path
+    // names nothing).
     engine::Ref<engine::GameObject> PoolFXCoin();
     // Where a rival glides at the finish: 4.5 along the current level's end anchor, 0.5 up.
     engine::math::Vec3 GetFinishPos() const;
