@@ -50,9 +50,6 @@ Recording ReadPackaged() {
 }
 
 constexpr const char* kScript = "0.30 key f12\n0.50 tap BtnReplay\n";
-// The run's first replayed step is the first physics step after the tap's frame; a dump at this
-// time has applied step 59.
-constexpr double kStep59 = 1.7;
 constexpr double kStepLength = 0.02;
 constexpr double kFrame = 0.0125;
 const Vec kCanvas{1080, 1920, 0};
@@ -72,11 +69,16 @@ class ReplayRun : public e2e::GameRunTest {
 TEST_F(ReplayRun, PlayRestartsTheLevelAndTheBallFollowsTheRecordingWithEachHintAheadOfItsFlick) {
     ASSERT_GT(rec_.positions.size(), 300u);
     ASSERT_GE(rec_.flicks.size(), 10u);
+    // Which step a dump at 2 s shows; the replay begins in the first physics step after the tap.
+    const e2e::GameRun probe = Replay(2.0, "probe");
+    ASSERT_EQ(probe.code, 0) << probe.output;
+    const int probed =
+        (*Fields(probe.dump, "Tutorial Canvas", "GameRecorderPlayer"))["recordFrame"].get<int>() - 1;
     for (size_t j = 0; j < rec_.flicks.size(); ++j) {
         const Flick& flick = rec_.flicks[j];
         SCOPED_TRACE("flick " + std::to_string(j) + " at step " + std::to_string(flick.f));
         // A frame while step f - 1 is applied: the hint has been moving for four steps.
-        const double at = std::round((kStep59 + (flick.f - 60) * kStepLength) / kFrame) * kFrame;
+        const double at = std::round((2.0 + (flick.f - 1 - probed) * kStepLength) / kFrame) * kFrame;
         const e2e::GameRun r = Replay(at, "flick" + std::to_string(j));
         ASSERT_EQ(r.code, 0) << r.output;
         EXPECT_NE(r.output.find("run state SpawningForRestart"), std::string::npos) << "the level restarts";
