@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <regex>
+#include <cstdio>
 
 #include "GameRun.h"
 
@@ -36,16 +36,21 @@ struct Recording {
     std::vector<Flick> flicks;
 };
 
+// The text of attribute `name` of the element starting at `at`.
+std::string Attribute(const std::string& text, size_t at, const std::string& name) {
+    const size_t begin = text.find(" " + name + "=\"", at) + name.size() + 3;
+    return text.substr(begin, text.find('"', begin) - begin);
+}
+
 Recording ReadPackaged() {
     const std::string text =
         e2e::Slurp(fs::path(SKYROLL_SOURCE_DIR) / "content/Recordings/GameRecording_1.xml");
     Recording r;
-    const std::regex step("<b pos=\"([^\"]+)\"");
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), step); it != std::sregex_iterator(); ++it)
-        r.positions.push_back(ParseVec((*it)[1]));
-    const std::regex flick("<t f=\"([0-9]+)\" posS=\"([^\"]+)\" posE=\"([^\"]+)\"");
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), flick); it != std::sregex_iterator(); ++it)
-        r.flicks.push_back({std::stoi((*it)[1]), ParseVec((*it)[2]), ParseVec((*it)[3])});
+    for (size_t at = text.find("<b "); at != std::string::npos; at = text.find("<b ", at + 1))
+        r.positions.push_back(ParseVec(Attribute(text, at, "pos")));
+    for (size_t at = text.find("<t "); at != std::string::npos; at = text.find("<t ", at + 1))
+        r.flicks.push_back({std::stoi(Attribute(text, at, "f")), ParseVec(Attribute(text, at, "posS")),
+                            ParseVec(Attribute(text, at, "posE"))});
     return r;
 }
 
