@@ -125,8 +125,11 @@ TEST_P(StartupAnswerRun, TheBarHoldsAtATenthWithNoRecordUntilTheAnswerThenFillsA
     fs::create_directories(data);
     // The service answers 0.3 s after the request at the earliest, after the bar's first tenth
     // (0.1 s of a 1 s bar).
-    std::ofstream(data / "settings.json") << R"({"remoteConfig": {"url": ")" << server.Url("/config")
-                                          << R"(", "latencyMs": 300}, "http": {"timeoutMs": 200}})";
+    // Only the time-out case shortens the client's limit, so a loaded machine cannot turn an answer
+    // into a time-out.
+    std::ofstream(data / "settings.json")
+        << R"({"remoteConfig": {"url": ")" << server.Url("/config")
+        << R"(", "latencyMs": 300}, "http": {"timeoutMs": )" << (a.timesOut ? 200 : 10000) << "}}";
     const e2e::GameRun r = PlayFromStartup("", 5);
     {
         std::lock_guard<std::mutex> g(lock);
