@@ -65,31 +65,6 @@ void SplScenesControl::Start() {
     StartCoroutine(StartRoutine());
 }
 
-engine::Routine SplScenesControl::StartRoutine() {
-    Show(0.0f, 0);
-    currentTimeLoad = 0.0f;
-    isCount = false;
-    isLoadedRemote = false;
-    isLoading = false;
-    // An asynchronous delay: frames go on meanwhile, without counting.
-    co_await engine::WaitForSecondsRealtime(0.1f);
-    CallStart();
-}
-
-void SplScenesControl::CallStart() {
-    engine::log::DebugText("Call Start");
-    isCount = true;
-    isLoadedRemote = false;
-    if (remoteConfigController) remoteConfigController->Init();
-}
-
-void SplScenesControl::InitFinishRemoteLoad() {
-    isLoadedRemote = true;
-    if (dataManager) dataManager->Init();
-    if (adsControl) adsControl->Init();
-    isCount = true;
-}
-
 void SplScenesControl::Update() {
     if (ball) {
         glm::vec3 e = ball->transform().eulerAngles();
@@ -123,6 +98,31 @@ void SplScenesControl::Update() {
         if (remoteConfigController && remoteConfigController->isInit) InitFinishRemoteLoad();
     }
     Show(f, f >= 1.0f ? 99 : WholePercent(f));
+}
+
+engine::Routine SplScenesControl::StartRoutine() {
+    Show(0.0f, 0);
+    currentTimeLoad = 0.0f;
+    isCount = false;
+    isLoadedRemote = false;
+    isLoading = false;
+    // An asynchronous delay: frames go on meanwhile, without counting.
+    co_await engine::WaitForSecondsRealtime(0.1f);
+    CallStart();
+}
+
+void SplScenesControl::CallStart() {
+    engine::log::DebugText("Call Start");
+    isCount = true;
+    isLoadedRemote = false;
+    if (remoteConfigController) remoteConfigController->Init();
+}
+
+void SplScenesControl::InitFinishRemoteLoad() {
+    isLoadedRemote = true;
+    if (dataManager) dataManager->Init();
+    if (adsControl) adsControl->Init();
+    isCount = true;
 }
 
 void SplScenesControl::HandOver() {

@@ -1,6 +1,6 @@
 #pragma once
-// Runs of the game scene from an input script, read back through the --dump document and the log,
-// on the shared end-to-end fixture.
+// Runs of the game (from launch, or of the game scene on its own) from an input script, read back through the
+// --dump document and the log, on the shared end-to-end fixture.
 #include <cstdio>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -79,9 +79,8 @@ class GameRunTest : public HeadlessRun {
         return Run("--scene 1 ", script, seconds, name);
     }
     // The same from launch: the start-up scene first, which hands over to the game scene.
-    GameRun PlayFromStartup(const std::string& script, double seconds, const std::string& name = "run",
-                            const std::string& extra = "") {
-        return Run(extra + " ", script, seconds, name);
+    GameRun PlayFromStartup(const std::string& script, double seconds, const std::string& name = "run") {
+        return Run("", script, seconds, name);
     }
     GameRun Run(const std::string& options, const std::string& script, double seconds,
                 const std::string& name) {
