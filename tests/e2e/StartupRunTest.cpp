@@ -6,11 +6,8 @@
 #include <sqlite3.h>
 
 #include <atomic>
-#include <chrono>
-#include <condition_variable>
 #include <filesystem>
 #include <fstream>
-#include <mutex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -106,36 +103,28 @@ class StartupAnswerRun : public e2e::GameRunTest, public ::testing::WithParamInt
 
 TEST_P(StartupAnswerRun, TheBarHoldsAtATenthWithNoRecordUntilTheAnswerThenFillsAndHandsOver) {
     const Answer& a = GetParam();
-    services_test::LoopbackServer server;
-    std::mutex lock;
-    std::condition_variable arrived;
-    bool requested = false, checked = false;
     std::atomic<int> recordsAtRequest{-1};
     const fs::path data = dir_ / "run";
+    // Last, so it stops (and its handler threads finish) before the state they use is destroyed.
+    services_test::LoopbackServer server;
     server.http().Get("/config", [&](const httplib::Request&, httplib::Response& res) {
-        // Held until the store has been looked at (a time-out is held past the client's limit).
+        // The answer waits until the store has been looked at; a time-out's stays held on the
+        // latch past the client's limit, until the run has ended.
         recordsAtRequest = StoredRecords(data / "preferences.sqlite");
-        std::unique_lock<std::mutex> g(lock);
-        requested = true;
-        arrived.notify_all();
-        if (a.timesOut) arrived.wait_for(g, std::chrono::milliseconds(1500), [&] { return checked; });
+        server.WaitWhileHeld();
         res.status = a.status;
         res.set_content(a.body, "application/json");
     });
+    if (a.timesOut) server.Hold();
     fs::create_directories(data);
     // The service answers 0.3 s after the request at the earliest, after the bar's first tenth
-    // (0.1 s of a 1 s bar).
-    // Only the time-out case shortens the client's limit, so a loaded machine cannot turn an answer
-    // into a time-out.
+    // (0.1 s of a 1 s bar). Only the time-out case shortens the client's limit, so a loaded machine cannot
+    // turn an answer into a time-out.
     std::ofstream(data / "settings.json")
         << R"({"remoteConfig": {"url": ")" << server.Url("/config")
         << R"(", "latencyMs": 300}, "http": {"timeoutMs": )" << (a.timesOut ? 200 : 10000) << "}}";
     const e2e::GameRun r = PlayFromStartup("", 5);
-    {
-        std::lock_guard<std::mutex> g(lock);
-        checked = true;
-    }
-    arrived.notify_all();
+    server.Release();
     ASSERT_EQ(r.code, 0) << r.output;
     EXPECT_EQ(recordsAtRequest, 0) << "no record before the answer";
 
@@ -172,8 +161,8 @@ INSTANTIATE_TEST_SUITE_P(Answers, StartupAnswerRun,
                          });
 
 TEST_F(StartupRun, AFocusRegainedAfterAFailedFetchFetchesAgainAndHandsTheAdsTheNewValues) {
-    services_test::LoopbackServer server;
     std::atomic<int> requests{0};
+    services_test::LoopbackServer server;  // after the count its handler writes
     server.http().Get("/config", [&](const httplib::Request&, httplib::Response& res) {
         // The first answer fails; the retry's succeeds.
         if (requests++ == 0) {
