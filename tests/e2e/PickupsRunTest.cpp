@@ -19,8 +19,8 @@ class PickupsRun : public e2e::GameRunTest {
     }
 };
 
-TEST_F(PickupsRun, TheDemoTakesTwoCoinsTheKeyAndTheCheckpointAndTheBarEndsNearOne) {
-    const std::string script = Script("demo/play.txt");  // Play at 0.5 s, the gate at 8.6 s
+TEST_F(PickupsRun, TheCourseTakesTwoCoinsTheKeyAndTheCheckpointAndTheBarEndsNearOne) {
+    const std::string script = Script("tests/e2e/course.txt");  // Play at 0.5 s, the gate at 8.6 s
 
     const e2e::GameRun early = Play(script, 1.0, "early");
     ASSERT_EQ(early.code, 0) << early.output;
