@@ -1,8 +1,9 @@
 #pragma once
 // Reports what happened during a run, one line each: the player's touches, keys and app events,
 // the notes that buttons bound to Note send it (kept for the dump, each with its frame), and what
-// the run made of it all: its state changes, falls, the camera's framings and shakes and, at the
-// end, where the ball stands.
+// the run made of it all: its state changes, falls, the camera's framings and shakes, the skin
+// the visual ball wears and where it faces at each change of state and, at the end, where the
+// ball stands.
 #include <glm/vec3.hpp>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 
 namespace game {
 
+class BallGiro;
 class OrbitCamera;
 
 class RunReporter : public engine::Behaviour {
@@ -34,6 +36,8 @@ class RunReporter : public engine::Behaviour {
     void OnGameStateChanged();
     void OnBallWillDie();
     void ReportCamera();
+    void ReportSkin();
+    void ReportVisual();
 
     int touches_ = 0;
     int falls_ = 0;
@@ -45,6 +49,7 @@ class RunReporter : public engine::Behaviour {
     engine::Ref<OrbitCamera> camera_;
     std::string cameraStage_;
     bool cameraShaking_ = false;
+    engine::Ref<BallGiro> giro_;
 };
 
 }  // namespace game
