@@ -37,12 +37,9 @@ float GiroTurning::TurnFactor(const Vec3& velocity, const Vec3& heading) {
 void GiroTurning::Step(const Motion& m, Vec3& lookVelocity, engine::Transform& visual,
                        engine::Transform* pivot) {
     if (!engine::math::ApproxEqual(m.angularVelocity, kZero)) lookVelocity = m.angularVelocity;
-    if (m.velocityMagnitude < 0.001f) {
-        lookVelocity = RightOfHeading(m.heading);
-        lookVelocity.y = 0.0f;
-    } else {
-        lookVelocity.y = 0.0f;
-    }
+    // Nearly still, the axis is the heading turned right; either way it is made level.
+    if (m.velocityMagnitude < 0.001f) lookVelocity = RightOfHeading(m.heading);
+    lookVelocity.y = 0.0f;
     if (!engine::math::ApproxEqual(lookVelocity, kZero)) {
         const engine::math::Quat target =
             engine::math::LookRotation(engine::math::Normalize(lookVelocity), kUp);
