@@ -1,9 +1,9 @@
 #pragma once
 // Reports what happened during a run, one line each: the player's touches, keys and app events,
 // the notes that buttons bound to Note send it (kept for the dump, each with its frame), and what
-// the run made of it all: its state changes, falls, the camera's framings and shakes, the skin
-// the visual ball wears and where it faces at each change of state and, at the end, where the
-// ball stands.
+// the run made of it all: the start-up's stages and the loading curtain's, its state changes, falls, the
+// camera's framings and shakes, the skin the visual ball wears and where it faces at each change of
+// state and, at the end, where the ball stands.
 #include <glm/vec3.hpp>
 #include <string>
 #include <vector>
@@ -15,6 +15,7 @@ namespace game {
 
 class BallGiro;
 class OrbitCamera;
+class SplScenesControl;
 
 class RunReporter : public engine::Behaviour {
   public:
@@ -36,6 +37,7 @@ class RunReporter : public engine::Behaviour {
     void OnGameStateChanged();
     void OnBallWillDie();
     void ReportCamera();
+    void ReportStartup();
     void ReportSkin();
     void ReportVisual();
 
@@ -49,6 +51,9 @@ class RunReporter : public engine::Behaviour {
     engine::Ref<OrbitCamera> camera_;
     std::string cameraStage_;
     bool cameraShaking_ = false;
+    engine::Ref<SplScenesControl> startup_;
+    std::string startupStage_;
+    std::string curtainStage_;
     engine::Ref<BallGiro> giro_;
 };
 

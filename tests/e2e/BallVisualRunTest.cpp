@@ -86,7 +86,7 @@ class BallVisualRun : public e2e::GameRunTest {
 
 TEST_F(BallVisualRun, TheSelectedSkinRollsUnderTheVisualFacingItsRollingAxis) {
     SelectBall("lagoon", 2);
-    const std::string script = Script("demo/play.txt");
+    const std::string script = Script("tests/e2e/course.txt");  // Play at 0.5 s, then swipes up the course
     // A second into the menu: the selected ball's parts on the mounts.
     const e2e::GameRun menu = Frames(script, 30, "lagoon");
     ASSERT_EQ(menu.code, 0) << menu.output;
