@@ -5,6 +5,7 @@
 #include "engine/log/Log.h"
 #include "engine/math/Vector.h"
 #include "game/core/Audio.h"
+#include "game/core/DataBallManager.h"
 #include "game/core/FinishGate.h"
 #include "game/core/FinishPortal.h"
 #include "game/core/Game.h"
@@ -61,9 +62,15 @@ void GameManager::EnterMenu() {
         if (currentLevel && currentLevel->posStart) ballBehaviour->SetToStartPoint(currentLevel->posStart);
     }
     if (ballGiro) ballGiro->Appear();
+    DressBall();
     if (orbitCamera) orbitCamera->CallMenuStart(true);
     Game::SetGameState(GameState::ReadyToStart);
     if (auto ui = UIControl::Instance()) ui->InitStart();
+}
+
+void GameManager::DressBall() {
+    auto balls = DataBallManager::Instance();
+    if (ballGiro && balls) ballGiro->ChangeBall(balls->PoolBall(-1));
 }
 
 void GameManager::BtnPlay() {

@@ -83,6 +83,8 @@ class GameManager : public SingletonAbstract<GameManager> {
     // Music, menu state, the ball stopped at the level start and shown, the menu framing,
     // ReadyToStart and the home screen.
     void EnterMenu();
+    // The visual ball dressed in the pooled parts of the selected ball.
+    void DressBall();
     // Normal and random levels show the progress bar.
     bool TracksProgress() const;
 };
