@@ -153,6 +153,13 @@ void UiPass::Draw(int width, int height) {
 void UiPass::AddModel(const engine::GameObject& g) {
     WorldPass::MeshItem item;
     if (!world_.MakeItem(g, g.transform().localToWorldMatrix(), item)) return;
+    // Canvas groups fade models too (a screen prepared at alpha 0 shows nothing of its models).
+    const float alpha = engine::CanvasGroup::At(g).alpha;
+    if (alpha <= 0.0f) return;
+    if (alpha < 1.0f) {
+        item.color.w *= alpha;
+        item.queue = std::max(item.queue, WorldPass::kTransparentQueue);
+    }
     Command c;
     c.mode = 4;
     c.first = models_.size();

@@ -29,7 +29,6 @@
 namespace frontend {
 
 namespace {
-constexpr int kTransparentQueue = 3000;
 // The light and background of a scene that sets none.
 const glm::vec3 kDefaultToLight = glm::normalize(glm::vec3(0.3f, 1.0f, -0.5f));
 constexpr glm::vec4 kBackground{0.19f, 0.30f, 0.47f, 1.0f};

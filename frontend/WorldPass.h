@@ -58,6 +58,9 @@ class WorldPass {
 
     void Draw(int width, int height);
 
+    // Render queues from here on blend, drawn far to near.
+    static constexpr int kTransparentQueue = 3000;
+
     // One mesh to draw, gathered from the engine's state.
     struct MeshItem {
         const GpuMesh* mesh;

@@ -291,6 +291,8 @@ TEST_F(WindowRun, AModelUnderTheUiIsDrawnInItsPanelInTheCanvasOrder) {
     EXPECT_TRUE(panel.r > 200 && panel.g > 190 && panel.b > 160) << panel;
     // Only the UI camera draws it: the 3D camera's picture beside the panel is sky.
     EXPECT_TRUE(Bluish(picture.At(cx, cy + 250))) << picture.At(cx, cy + 250);
+    // A model under a canvas group at alpha 0 shows nothing (150 pixels below the top).
+    EXPECT_TRUE(Bluish(picture.At(cx, 960 - 150))) << picture.At(cx, 960 - 150);
 }
 
 TEST_F(WindowRun, APortalShowsWhatItsCameraSeesUnderItsOwnSky) {
