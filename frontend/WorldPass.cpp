@@ -247,6 +247,8 @@ std::optional<glm::ivec4> WorldPass::ShownRegion(const engine::RenderTexture& te
         if (item.texture != &texture) continue;
         for (const engine::Camera* camera : screenCameras) {
             if (!(static_cast<uint32_t>(camera->cullingMask) & (1u << (item.layer & 31)))) continue;
+            // The mapping below takes the camera's picture as the whole screen.
+            if (camera->rect != glm::vec4(0.0f, 0.0f, 1.0f, 1.0f)) return all;
             const glm::mat4 mvp =
                 MatricesOf(*camera, DrawPlacement::CameraShift(*camera, bodies_)).viewProjection * item.model;
             for (int corner = 0; corner < 8; ++corner) {
