@@ -18,6 +18,8 @@
 #include "game/core/LevelMapControl.h"
 #include "game/core/ObjectCheckPoint.h"
 #include "game/core/SpawnPoint.h"
+#include "game/play/HammerControl.h"
+#include "game/play/MoveingPlatform.h"
 #include "tests/game/GameFixture.h"
 #include "tests/support/VectorExpect.h"
 
@@ -153,10 +155,15 @@ TEST_F(LevelPieceTest, SetCurrentLevelStartsTheElementsInOrderSkippingTheGoneAnd
     piece->SetCurrentLevel();
     const std::vector<std::string> expected = {
         "DestroyFollowVelocity.Init()",  // the gone debris body is skipped
-        "HammerControl.CallStart()",    "MoveingPlatform.CallStart()", "PlatformHinge.OnLevelReady()",
-        "RollingBallSpawner.Init()",    "BulletBallSpawner2.Init()",
+        "PlatformHinge.OnLevelReady()",
+        "RollingBallSpawner.Init()",
+        "BulletBallSpawner2.Init()",
     };
     EXPECT_EQ(Calls(), expected);
+    EXPECT_TRUE(
+        piece->transform().Find("Hammer")->gameObject().GetComponent<game::HammerControl>()->isCurrent);
+    EXPECT_TRUE(
+        piece->transform().Find("Mover")->gameObject().GetComponent<game::MoveingPlatform>()->isCurrent);
     // Armed checkpoints: on, not taken, their sparks playing with their children, their prize
     // prepared (outside a normal level, with no manager here: none shown).
     EXPECT_TRUE(a->enabled());
@@ -179,8 +186,7 @@ TEST_F(LevelPieceTest, CallDestroyRunsTheHooksAndRemovesThePiece) {
     Ref<GameObject> root(piece->gameObject());
     log_.Clear();
     piece->CallDestroy();
-    EXPECT_EQ(Calls(),
-              (std::vector<std::string>{"HammerControl.CallDestroy()", "MoveingPlatform.CallDestroy()"}));
+    EXPECT_EQ(Calls(), std::vector<std::string>{}) << "the movers' hooks do nothing";
     EXPECT_FALSE(root);
     Frame();
     EXPECT_EQ(GameObject::Find("Piece"), nullptr);
@@ -259,7 +265,7 @@ TEST_F(LevelPieceTest, PlayArmsTheCurrentPieceAndThenItsGate) {
     manager->currentGate = {};
     log_.Clear();
     manager->SetCurrentGateAndLevel();
-    EXPECT_EQ(Calls().size(), 7u);
+    EXPECT_EQ(Calls().size(), 5u);  // the stand-ins that are left
 }
 
 TEST_F(LevelPieceTest, TheSpawnMarkerIsMadeOnceAtTheOrigin) {
