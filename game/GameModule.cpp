@@ -98,6 +98,8 @@ void RegisterComponents() {
     CoinObject::RegisterType();
     GameManager::RegisterType();
     Audio::RegisterType();
+    AudioManager::RegisterType();
+    AudioPlayer::RegisterType();
     AudioControl::RegisterType();
     GameBootstrap::RegisterType();
     LoadingUI::RegisterType();
