@@ -1,0 +1,159 @@
+// What a player hears in the game scene, read back from the null mixer's journal and the audio
+// section of the dump: the music of the menu and of play, the rolling loop, the cues, and the
+// sound switch kept in the store.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <set>
+
+#include "GameRun.h"
+
+using e2e::Json;
+using e2e::Object;
+namespace fs = std::filesystem;
+
+namespace {
+
+// Journal entries of `event` from the source at `source` (any when empty) for `clip`.
+std::vector<Json> Entries(const Json& dump, const std::string& event, const std::string& clip,
+                          const std::string& source = "") {
+    std::vector<Json> out;
+    for (const Json& e : dump["audio"]["journal"])
+        if (e["event"] == event && e["clip"] == clip && (source.empty() || e["source"] == source))
+            out.push_back(e);
+    return out;
+}
+
+const Json* Source(const Json& dump, const std::string& clip) {
+    for (const Json& s : dump["audio"]["sources"])
+        if (s["clip"] == clip) return &s;
+    return nullptr;
+}
+
+}  // namespace
+
+// The game's content with a coin on the demo's line, 15 along the first course.
+class SoundRun : public e2e::GameRunTest {
+  protected:
+    void SetUp() override {
+        GameRunTest::SetUp();
+        content_ = dir_ / "content";
+        fs::copy(fs::path(SKYROLL_SOURCE_DIR) / "content", content_, fs::copy_options::recursive);
+        const fs::path scene = content_ / "Scenes" / "Game.json";
+        Json game = Json::parse(e2e::Slurp(scene));
+        game["objects"].push_back(Json::parse(R"({"name": "Coin", "tag": "Collectable", "layer": "Trigger",
+            "transform": {"position": [-0.2, 0.5, 15]},
+            "components": [{"type": "BoxCollider", "fields": {"isTrigger": true, "size": [1.5, 1.5, 1.5]}},
+                           {"type": "CoinObject", "fields": {"col": ".", "parent": "."}}]})"));
+        std::ofstream(scene) << game.dump(1);
+    }
+    e2e::GameRun Run(const std::string& script, double seconds, const std::string& name) {
+        const fs::path file = dir_ / (name + ".txt");
+        std::ofstream(file) << script;
+        const fs::path dumpFile = dir_ / (name + ".json");
+        const e2e::Result r =
+            e2e::RunGame("--scene 1 --seed 3 --log-level debug --seconds " + std::to_string(seconds) +
+                         " --content " + content_.string() + " --script " + file.string() + " --data-dir " +
+                         (dir_ / name).string() + " --dump " + dumpFile.string());
+        e2e::GameRun run{r.code, r.output, {}};
+        if (fs::exists(dumpFile)) run.dump = Json::parse(e2e::Slurp(dumpFile));
+        return run;
+    }
+    fs::path content_;
+};
+
+TEST_F(SoundRun, MenuMusicThenGameMusicTheRollingLoopTheCoinAndBothWinLayers) {
+    const std::string demo = Script("demo/play.txt");  // Play at 0.5 s (frame 40), the gate at 8.6 s
+    const e2e::GameRun r = Run(demo, 9.5, "run");
+    ASSERT_EQ(r.code, 0) << r.output;
+    EXPECT_EQ(r.output.find("NO AUDIO !"), std::string::npos);
+    EXPECT_EQ(r.output.find("WTF: Audio clip is NULL"), std::string::npos);
+    const Json& dump = r.dump;
+
+    const auto menu = Entries(dump, "loop", "Audio/MusicMenu", "Audio (indestructible)");
+    ASSERT_FALSE(menu.empty());
+    EXPECT_LT(menu.front()["frame"], 40);
+    EXPECT_EQ(menu.back()["time"], 0) << "from its start";
+    const auto game = Entries(dump, "loop", "Audio/MusicGame");
+    ASSERT_EQ(game.size(), 1u);
+    EXPECT_GE(game[0]["frame"], 40);
+    const std::set<double> seeks{0.0, 31.4, 75.0, 129.37};
+    EXPECT_TRUE(seeks.count(std::round(game[0]["time"].get<double>() * 100) / 100)) << game[0];
+    EXPECT_EQ(Source(dump, "Audio/MusicGame")->at("volume"), 0.5) << "faded in to its scale";
+
+    const auto rolling = Entries(dump, "loop", "Audio/RollingFloor");
+    ASSERT_EQ(rolling.size(), 1u);
+    EXPECT_GT(rolling[0]["frame"], 40);
+    EXPECT_TRUE(Entries(dump, "loop", "Audio/RollingPipe").empty());
+
+    const auto coin = Entries(dump, "play", "Audio/CueCoin", "AudioControl/Coin");
+    ASSERT_EQ(coin.size(), 1u);
+    const auto win1 = Entries(dump, "play", "Audio/CueWin1", "AudioControl/Win1");
+    const auto win2 = Entries(dump, "play", "Audio/CueWin2", "AudioControl/Win2");
+    ASSERT_EQ(win1.size(), 1u);
+    ASSERT_EQ(win2.size(), 1u);
+    EXPECT_EQ(win1[0]["frame"], win2[0]["frame"]) << "both layers in the finish frame";
+    EXPECT_GT(win1[0]["frame"], coin[0]["frame"]);
+    EXPECT_FALSE(Entries(dump, "play", "Audio/CueCheckpoint").empty());
+    EXPECT_FALSE(Entries(dump, "one-shot", "Audio/CollisionFloor").empty()) << "the ball's landings";
+
+    // The listener is on the manager's object, which follows the ball (at rest beyond the gate).
+    EXPECT_EQ(dump["audio"]["listener"], "Audio (indestructible)");
+    const Json& ears = (*Object(dump, "Audio (indestructible)"))["position"];
+    const Json& ball = (*Object(dump, "TheBall"))["position"];
+    for (int i = 0; i < 3; ++i) EXPECT_NEAR(ears[i].get<double>(), ball[i].get<double>(), 1e-3);
+
+    const e2e::GameRun again = Run(demo, 9.5, "again");
+    ASSERT_EQ(again.code, 0) << again.output;
+    EXPECT_EQ(again.dump["audio"]["journal"], dump["audio"]["journal"]);
+}
+
+TEST_F(SoundRun, TheRollingLoopFollowsTheBallsSpeed) {
+    const std::string demo = Script("demo/play.txt");
+    double lastVolume = 0, lastPitch = 0;
+    for (double t : {1.5, 2.5, 3.5}) {
+        SCOPED_TRACE(t);
+        const e2e::GameRun r = Run(demo, t, "at" + std::to_string(static_cast<int>(t * 10)));
+        ASSERT_EQ(r.code, 0) << r.output;
+        const Json* loop = Source(r.dump, "Audio/RollingFloor");
+        ASSERT_NE(loop, nullptr);
+        EXPECT_EQ((*loop)["playing"], true);
+        const double volume = (*loop)["volume"], pitch = (*loop)["pitch"];
+        // The ball speeds up along the course: louder and higher each time, at most the clip's scale.
+        EXPECT_GT(volume, lastVolume);
+        EXPECT_GT(pitch, lastPitch);
+        EXPECT_LE(volume, 0.7);
+        lastVolume = volume;
+        lastPitch = pitch;
+        // The loop plays at its scale times the volume the ball last set.
+        const Json* audio = e2e::Fields(r.dump, "Audio (indestructible)", "Audio");
+        ASSERT_NE(audio, nullptr);
+        EXPECT_NEAR(volume, 0.7 * (*audio)["rollingVolumeSet"].get<double>(), 1e-6);
+    }
+}
+
+TEST_F(SoundRun, WithSoundSwitchedOffInTheStoreOnlyTheMusicPlays) {
+    const e2e::GameRun first = Run("", 0.05, "muted");
+    ASSERT_EQ(first.code, 0) << first.output;
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((dir_ / "muted" / "preferences.sqlite").c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "UPDATE preferences SET value = 1 WHERE key = 'isEnabledSound';", nullptr,
+                           nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+
+    const e2e::GameRun r = Run(Script("demo/play.txt"), 9.5, "muted");
+    ASSERT_EQ(r.code, 0) << r.output;
+    EXPECT_EQ(r.dump["preferences"]["isEnabledSound"]["value"], 1);
+    EXPECT_FALSE(Entries(r.dump, "loop", "Audio/MusicMenu").empty());
+    EXPECT_EQ(Entries(r.dump, "loop", "Audio/MusicGame").size(), 1u);
+    for (const Json& e : r.dump["audio"]["journal"]) {
+        EXPECT_NE(e["event"], "one-shot") << e;
+        EXPECT_NE(e["event"], "play") << e;
+        EXPECT_NE(e["clip"], "Audio/RollingFloor") << e;
+    }
+    EXPECT_NE(r.output.find("UIControl.CallEndGame()"), std::string::npos) << "the run itself is the same";
+}
