@@ -152,13 +152,13 @@ void Audio::setIsEnabledMusic(bool on) {
 }
 
 void Audio::ToggleSound() {
-    setIsEnabledSound(!isEnabledSound());
+    if (Manager()) setIsEnabledSound(!isEnabledSound());
 }
 
 void Audio::ToggleMusic() {
-    setIsEnabledMusic(!isEnabledMusic());
     auto a = Manager();
     if (!a) return;
+    setIsEnabledMusic(!isEnabledMusic());
     if (isEnabledMusic()) {
         const AppState state = Globals::appState();
         const MusicMode mode = state == AppState::menu   ? MusicMode::menu

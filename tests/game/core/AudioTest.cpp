@@ -287,6 +287,10 @@ TEST_F(AudioTest, WithoutAManagerEverythingIsSilentAndTheLookupIsLogged) {
     EXPECT_EQ(Audio::rollingSoundVolume(), 0.0f);
     EXPECT_EQ(Audio::rollingSoundPitch(), 1.0f);
     EXPECT_EQ(Audio::GetClipVolumeScale(Clip("soundPoint")), 1.0f);
+    Audio::ToggleSound();
+    Audio::ToggleMusic();
+    EXPECT_FALSE(Audio::isEnabledSound() || Audio::isEnabledMusic());
+    EXPECT_FALSE(engine::Preferences::HasKey("isEnabledSound"));
     EXPECT_TRUE(engine::AudioMixer::journal().empty());
 }
 
