@@ -4,6 +4,8 @@
 
 #include <set>
 
+#include "engine/assets/Instantiate.h"
+#include "engine/assets/Resources.h"
 #include "engine/storage/Preferences.h"
 #include "engine/time/Time.h"
 #include "game/core/Audio.h"
@@ -327,6 +329,29 @@ TEST_F(AudioTest, LaterCopiesRemoveThemselves) {
     Frame();
     EXPECT_EQ(Audio::GetInstance(), audio_);
     EXPECT_EQ(game::AudioControl::Instance(), cues_);
+}
+
+// The packaged prefabs, placed by the start-up scene and again by the game scene: the second
+// pair removes itself and the first plays on.
+TEST_F(AudioTest, ThePackagedPrefabsPlacedTwiceLeaveOneManagerAndOneCuePlayer) {
+    auto cues = engine::Instantiate(engine::Resources::Load("Prefabs/AudioControl"));
+    auto audio = engine::Instantiate(engine::Resources::Load("Prefabs/Audio"));
+    Frame();
+    ASSERT_EQ(audio->name, "Audio (indestructible)");
+    Audio::StartMusic(Audio::MusicMode::menu, 2.0f);
+    EXPECT_EQ(audio->GetComponent<Audio>()->sourceMusic->clip()->path(), "Audio/MusicMenu");
+    EXPECT_FLOAT_EQ(Audio::GetClipVolumeScale(audio->GetComponent<Audio>()->soundMusicGame), 0.5f);
+
+    auto cuesCopy = engine::Instantiate(engine::Resources::Load("Prefabs/AudioControl"));
+    auto audioCopy = engine::Instantiate(engine::Resources::Load("Prefabs/Audio"));
+    EXPECT_FALSE(cuesCopy);
+    EXPECT_FALSE(audioCopy);
+    Frames(2);
+    EXPECT_EQ(Audio::GetInstance(), audio->GetComponent<Audio>());
+    EXPECT_EQ(game::AudioControl::Instance(), cues->GetComponent<game::AudioControl>());
+    EXPECT_EQ(Heard("loop", "MusicMenu").size(), 2u) << "started once (played, then set to its start)";
+    game::AudioControl::Instance()->PlayCoin();
+    EXPECT_EQ(Heard("play", "CueCoin").size(), 1u);
 }
 
 }  // namespace
