@@ -55,7 +55,9 @@
 #include "game/play/PortalEnviroment.h"
 #include "game/play/RollingBallSpawner.h"
 #include "game/play/Trampoline.h"
+#include "game/play/TutorialInterface.h"
 #include "game/play/TutorialRecordControl.h"
+#include "game/play/TutorialTouchView.h"
 #include "game/play/ValueEndGameSuperBonus.h"
 #include "game/screens/GameplayUI.h"
 #include "game/screens/IngameUI.h"
@@ -114,6 +116,8 @@ void RegisterComponents() {
     GameRecorder::RegisterType();
     GameRecorderPlayer::RegisterType();
     TutorialRecordControl::RegisterType();
+    TutorialTouchView::RegisterType();
+    TutorialInterface::RegisterType();
     DestroyFollowVelocity::RegisterType();
     HammerControl::RegisterType();
     MoveingPlatform::RegisterType();

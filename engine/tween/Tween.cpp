@@ -37,6 +37,11 @@ Tween& Tween::SetTarget(Ref<Object> target) {
     return *this;
 }
 
+Tween& Tween::OnStart(Action a) {
+    if (core_) core_->onStart = std::move(a);
+    return *this;
+}
+
 Tween& Tween::OnUpdate(Action a) {
     if (core_) core_->onUpdate = std::move(a);
     return *this;

@@ -30,6 +30,9 @@ class Tween {
     Tween& SetId(std::string id);
     // The object animated: its death stops the tween silently; Tweens::Kill(target) finds it.
     Tween& SetTarget(Ref<Object> target);
+    // Once, when the delay has passed and the tween begins playing (before its first value), or
+    // on Kill with completion if it never began.
+    Tween& OnStart(Action a);
     // After every value the tween shows (including the final one).
     Tween& OnUpdate(Action a);
     // Once, after the final value; not on a kill without completion or a lost target.

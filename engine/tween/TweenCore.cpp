@@ -31,6 +31,9 @@ void TweenCore::EnsureBegun() {
     if (begun_) return;
     begun_ = true;
     Guarded("Begin", [this] { Begin(); });
+    if (ended_) return;
+    Guarded(
+        "OnStart", [this] { onStart(); }, onStart.owner());
 }
 
 int64_t TweenCore::FinalLoop() const {

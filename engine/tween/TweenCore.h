@@ -5,7 +5,8 @@
 //
 // Timing: a tween started at clock `start` waits `delay`, then plays its loops; it is due to
 // complete at the first clock at or past start + delay + loops * loop length (IsDue), where it
-// shows its exact final value and runs OnUpdate, then OnComplete.
+// shows its exact final value and runs OnUpdate, then OnComplete. OnStart runs once, right after
+// the start values are captured.
 #include <functional>
 #include <memory>
 #include <string>
@@ -39,6 +40,7 @@ class TweenCore {
     bool unscaled = false;
     std::string id;
     Ref<Object> target;  // empty: none; once dead, the tween stops silently
+    Action onStart;
     Action onUpdate;
     Action onComplete;
 

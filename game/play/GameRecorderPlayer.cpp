@@ -7,7 +7,10 @@
 #include "engine/core/Registry.h"
 #include "engine/log/Log.h"
 #include "engine/storage/StorageError.h"
+#include "game/core/Game.h"
+#include "game/play/BallBehaviour.h"
 #include "game/play/RunRecording.h"
+#include "game/play/TutorialInterface.h"
 
 namespace game {
 
@@ -39,6 +42,10 @@ void GameRecorderPlayer::RegisterType() {
 
 void GameRecorderPlayer::OnEnable() {
     Init();
+}
+
+void GameRecorderPlayer::FixedUpdate() {
+    if (isPlaying) ApplyStep();
 }
 
 void GameRecorderPlayer::OnDisable() {
@@ -105,12 +112,50 @@ void GameRecorderPlayer::RefreshRecord() {
 }
 
 void GameRecorderPlayer::Play(bool restartLevel, bool refreshRecord) {
-    engine::log::DebugText("GameRecorderPlayer.Play(" + std::string(restartLevel ? "true" : "false") + ", " +
-                           (refreshRecord ? "true" : "false") + ")");
+    if (refreshRecord) RefreshRecord();
+    if (!isAvailable) return;
+    if (restartLevel) Game::Respawn(true, 0.0f);
+    isPlaying = true;
+    recordFrame = 0;
+    currentStepTouches = 0;
+    haveTouches = !recordTouchFrames.empty();
 }
 
 void GameRecorderPlayer::Stop() {
-    engine::log::DebugText("GameRecorderPlayer.Stop()");
+    engine::log::DebugText("2");
+    isPlaying = false;
+    if (auto ball = BallBehaviour::GetInstance()) ball->ResumeMovement();
+}
+
+void GameRecorderPlayer::ApplyStep() {
+    const int steps = static_cast<int>(recordPosition.size());
+    const int i = recordFrame;
+    auto ball = BallBehaviour::GetInstance();
+    // A recording without steps ends in its first step, with nothing to read.
+    if (i < steps) {
+        if (ball)
+            ball->SetManualData(recordPosition[i], recordRotation[i], recordVelocity[i],
+                                recordAngularVelocity[i]);
+        recordFrame = i + 1;
+        // The next flick only, in file order. A flick that went down in the first five steps is
+        // due at once, so it shows at step 0 instead of holding back every later hint.
+        const int touches = static_cast<int>(recordTouchFrames.size());
+        if (haveTouches && currentStepTouches < touches &&
+            i + kHintLead >= recordTouchFrames[currentStepTouches]) {
+            const int t = currentStepTouches;
+            TutorialInterface::ShowSwipe(recordTouchStarts[t], recordTouchEnds[t], recordTouchDurations[t],
+                                         true);
+            ++currentStepTouches;
+            if (currentStepTouches >= touches) haveTouches = false;
+        }
+    }
+    if (recordFrame >= steps) {
+        isPlaying = false;
+        if (resumeAfterPlay) {
+            engine::log::DebugText("1");
+            if (ball) ball->ResumeMovement();
+        }
+    }
 }
 
 }  // namespace game

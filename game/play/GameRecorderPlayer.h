@@ -1,6 +1,7 @@
 #pragma once
 // GameRecorderPlayer: loads one packaged run recording (`data`, a text resource) into its step
-// and flick lists. Replaying it onto the player ball comes later; Play and Stop only log.
+// and flick lists and replays it onto the player ball, one recorded step per physics step,
+// showing each recorded flick as a swipe hint five steps before its finger went down.
 #include <string>
 #include <vector>
 
@@ -19,13 +20,18 @@ class GameRecorderPlayer : public engine::Behaviour {
     static void RegisterType();
 
     void OnEnable() override;
+    void FixedUpdate() override;
     void OnDisable() override;
 
     void Init();
     // Loads `data`; afterwards `isAvailable` tells whether a recording is ready.
     void RefreshRecord();
+    // Nothing at all (not even the restart) unless a recording is available.
     void Play(bool restartLevel, bool refreshRecord);
+    // Ends the replay and hands the ball back to its physics, whatever `resumeAfterPlay` says.
     void Stop();
+    // How many steps ahead of its finger-down a flick's hint starts.
+    static constexpr int kHintLead = 5;
 
     // Fields, in declaration order.
     bool resumeAfterPlay = true;
@@ -47,6 +53,8 @@ class GameRecorderPlayer : public engine::Behaviour {
 
   private:
     void ClearLists();
+    // Applies step `recordFrame` to the ball and shows the hint that is due.
+    void ApplyStep();
     void Take(RunRecording& record);
 };
 

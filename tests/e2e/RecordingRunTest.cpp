@@ -76,7 +76,7 @@ TEST_F(RecordingRun, RecStartsTheRunAndTheFinishSavesItAsThePackagedRecording) {
 
     // The packaged recording is this run's file.
     EXPECT_EQ(text, e2e::Slurp(fs::path(SKYROLL_SOURCE_DIR) / "content/Recordings/GameRecording_1.xml"))
-        << "regenerate it with scripts/make-recording.sh build/dev/game/skyroll";
+        << "regenerate it with scripts/make-recording.sh build/dev/skyroll/skyroll";
 }
 
 TEST_F(RecordingRun, ASaveThatFailsIsLoggedAndTheLevelStillEnds) {

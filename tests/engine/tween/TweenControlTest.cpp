@@ -184,3 +184,27 @@ TEST_F(TweenControl, HandleReportsDurationElapsedAndIdAndEmptyHandlesDoNothing) 
     EXPECT_FALSE(empty.IsActive());
     EXPECT_TRUE(empty.Completion()->isDone());
 }
+
+TEST_F(TweenControl, OnStartRunsOnceWhenTheDelayHasPassedBeforeTheFirstValue) {
+    Samples s;
+    std::vector<std::pair<int, size_t>> started;  // (frame, values shown before it)
+    auto t = Recorded(s, 0.0f, 1.0f, 0.1f).SetDelay(0.05f);
+    t.OnStart(Action::Unbound([&] { started.push_back({frame(), s.values.size()}); }));
+    RunTo(3);
+    EXPECT_TRUE(started.empty());
+    RunTo(20);
+    ASSERT_EQ(started.size(), 1u);
+    EXPECT_EQ(started[0], (std::pair<int, size_t>{4, 0u}));  // 0.05 s is frame 4
+
+    // A kill with completion starts a tween that never began; a plain kill does not.
+    int quick = 0, killed = 0;
+    Tweens::Float(0.0f, 1.0f, 1.0f, ActionOf<float>::Unbound([](float) {}))
+        .OnStart(Action::Unbound([&] { ++quick; }))
+        .Kill(true);
+    Tweens::Float(0.0f, 1.0f, 1.0f, ActionOf<float>::Unbound([](float) {}))
+        .OnStart(Action::Unbound([&] { ++killed; }))
+        .Kill();
+    Frames(3);
+    EXPECT_EQ(quick, 1);
+    EXPECT_EQ(killed, 0);
+}
