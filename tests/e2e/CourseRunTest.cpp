@@ -1,5 +1,5 @@
-// The game scene played as a player does: Play on the home screen, then swipes; read back
-// through the dump and the log.
+// The game played as a player does, from launch: the start-up hands over to the game scene, then
+// Play on the home screen and swipes; read back through the dump and the log.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -18,7 +18,13 @@ double Distance(const Json& at, double x, double y, double z) {
 
 }  // namespace
 
-class CourseRun : public e2e::GameRunTest {};
+class CourseRun : public e2e::GameRunTest {
+  protected:
+    // `script` and `seconds` count from the game scene's opening, after the start-up's hand-over.
+    e2e::GameRun Play(const std::string& script, double seconds, const std::string& name = "run") {
+        return PlayFromStartup(e2e::Later(script, e2e::kHandOver), seconds + e2e::kHandOver, name);
+    }
+};
 
 TEST_F(CourseRun, TheGameSceneWaitsInTheMenuWithTheBallAtTheStart) {
     // Swipes before Play move nothing.
@@ -32,7 +38,8 @@ TEST_F(CourseRun, TheGameSceneWaitsInTheMenuWithTheBallAtTheStart) {
 }
 
 TEST_F(CourseRun, PlayAndTheDemosSwipesFinishTheFirstCourse) {
-    const e2e::GameRun r = Play(Script("demo/play.txt"), 12);
+    // The demo of `make run` itself, which counts from launch.
+    const e2e::GameRun r = PlayFromStartup(Script("demo/play.txt"), 16);
     ASSERT_EQ(r.code, 0) << r.output;
     EXPECT_NE(r.output.find("UIControl.BtnPlay()"), std::string::npos);
     EXPECT_NE(r.output.find("UIControl.CallEndGame()"), std::string::npos) << r.output;
@@ -46,7 +53,7 @@ TEST_F(CourseRun, PlayAndTheDemosSwipesFinishTheFirstCourse) {
 }
 
 TEST_F(CourseRun, PlayArmsTheCourseAndItsGateAndThePassFinishesOnce) {
-    const std::string script = Script("demo/play.txt");  // Play at 0.5 s, the gate at 8.6 s
+    const std::string script = Script("tests/e2e/course.txt");  // Play at 0.5 s, the gate at 8.6 s
     auto trigger = [](const e2e::GameRun& r) { return (*Fields(r.dump, "Gate", "BoxCollider"))["enabled"]; };
     auto sparks = [](const e2e::GameRun& r) {
         return (*Fields(r.dump, "Course/Checkpoint/StartFx", "ParticleSystem"))["isPlaying"];
