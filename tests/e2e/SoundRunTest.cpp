@@ -50,43 +50,54 @@ class SoundRun : public e2e::GameRunTest {
                            {"type": "CoinObject", "fields": {"col": ".", "parent": "."}}]})"));
         std::ofstream(scene) << game.dump(1);
     }
-    e2e::GameRun Run(const std::string& script, double seconds, const std::string& name) {
-        const fs::path file = dir_ / (name + ".txt");
-        std::ofstream(file) << script;
-        const fs::path dumpFile = dir_ / (name + ".json");
-        const e2e::Result r =
-            e2e::RunGame("--scene 1 --seed 3 --log-level debug --seconds " + std::to_string(seconds) +
-                         " --content " + content_.string() + " --script " + file.string() + " --data-dir " +
-                         (dir_ / name).string() + " --dump " + dumpFile.string());
-        e2e::GameRun run{r.code, r.output, {}};
-        if (fs::exists(dumpFile)) run.dump = Json::parse(e2e::Slurp(dumpFile));
-        return run;
+    // From launch (the start-up scene hands over to the game scene), or the game scene on its own.
+    e2e::GameRun FromLaunch(const std::string& script, double seconds, const std::string& name) {
+        return Run("--content " + content_.string() + " ", script, seconds, name);
+    }
+    e2e::GameRun GameScene(const std::string& script, double seconds, const std::string& name) {
+        return Run("--scene 1 --content " + content_.string() + " ", script, seconds, name);
     }
     fs::path content_;
 };
 
+// The demo of `make run`, from launch: the start-up scene's manager and cue player play for the
+// whole run, and the game scene's own copies remove themselves when it opens.
 TEST_F(SoundRun, MenuMusicThenGameMusicTheRollingLoopTheCoinAndBothWinLayers) {
-    const std::string demo = Script("demo/play.txt");  // Play at 0.5 s (frame 40), the gate at 8.6 s
-    const e2e::GameRun r = Run(demo, 9.5, "run");
+    const std::string demo = Script("demo/play.txt");  // Play at 4.5 s, the gate at about 12.6 s
+    const e2e::GameRun r = FromLaunch(demo, 13.5, "run");
     ASSERT_EQ(r.code, 0) << r.output;
     EXPECT_EQ(r.output.find("NO AUDIO !"), std::string::npos);
     EXPECT_EQ(r.output.find("WTF: Audio clip is NULL"), std::string::npos);
     const Json& dump = r.dump;
+    auto count = [](const Json& objects, const std::string& name) {
+        int n = 0;
+        for (const Json& o : objects) n += o["name"] == name;
+        return n;
+    };
+    EXPECT_EQ(dump["scenes"][0]["name"], "Game");
+    EXPECT_EQ(count(dump["kept"]["objects"], "Audio (indestructible)"), 1);
+    EXPECT_EQ(count(dump["kept"]["objects"], "AudioControl"), 1);
+    EXPECT_EQ(count(dump["scenes"][0]["objects"], "Audio"), 0) << "the game scene's copy removed itself";
+    EXPECT_EQ(count(dump["scenes"][0]["objects"], "AudioControl"), 0);
 
+    // Play sounds the button cue: everything before it is the menu.
+    const auto button = Entries(dump, "play", "Audio/CueButton", "AudioControl/Button");
+    ASSERT_EQ(button.size(), 1u);
+    const int play = button[0]["frame"];
     const auto menu = Entries(dump, "loop", "Audio/MusicMenu", "Audio (indestructible)");
     ASSERT_FALSE(menu.empty());
-    EXPECT_LT(menu.front()["frame"], 40);
+    EXPECT_LT(menu.front()["frame"], play);
     EXPECT_EQ(menu.back()["time"], 0) << "from its start";
     const auto game = Entries(dump, "loop", "Audio/MusicGame");
     ASSERT_EQ(game.size(), 1u);
-    EXPECT_GE(game[0]["frame"], 40);
+    EXPECT_EQ(game[0]["frame"], play);
     const std::set<double> seeks{0.0, 31.4, 75.0, 129.37};
     EXPECT_TRUE(seeks.count(std::round(game[0]["time"].get<double>() * 100) / 100)) << game[0];
     EXPECT_EQ(Source(dump, "Audio/MusicGame")->at("volume"), 0.5) << "faded in to its scale";
 
     const auto rolling = Entries(dump, "loop", "Audio/RollingFloor");
     ASSERT_EQ(rolling.size(), 1u);
-    EXPECT_GT(rolling[0]["frame"], 40);
+    EXPECT_GT(rolling[0]["frame"], play);
     EXPECT_TRUE(Entries(dump, "loop", "Audio/RollingPipe").empty());
 
     const auto coin = Entries(dump, "play", "Audio/CueCoin", "AudioControl/Coin");
@@ -106,18 +117,20 @@ TEST_F(SoundRun, MenuMusicThenGameMusicTheRollingLoopTheCoinAndBothWinLayers) {
     const Json& ball = (*Object(dump, "TheBall"))["position"];
     for (int i = 0; i < 3; ++i) EXPECT_NEAR(ears[i].get<double>(), ball[i].get<double>(), 1e-3);
 
-    const e2e::GameRun again = Run(demo, 9.5, "again");
+    const e2e::GameRun again = FromLaunch(demo, 13.5, "again");
     ASSERT_EQ(again.code, 0) << again.output;
     EXPECT_EQ(again.dump["audio"]["journal"], dump["audio"]["journal"]);
 }
 
-TEST_F(SoundRun, TheRollingLoopFollowsTheBallsSpeed) {
-    const std::string demo = Script("demo/play.txt");
+// The game scene opened on its own plays on its own copies.
+TEST_F(SoundRun, TheGameSceneOnItsOwnSoundsTooAndTheRollingLoopFollowsTheBallsSpeed) {
+    const std::string course = Script("tests/e2e/course.txt");  // Play at 0.5 s
     double lastVolume = 0, lastPitch = 0;
     for (double t : {1.5, 2.5, 3.5}) {
         SCOPED_TRACE(t);
-        const e2e::GameRun r = Run(demo, t, "at" + std::to_string(static_cast<int>(t * 10)));
+        const e2e::GameRun r = GameScene(course, t, "at" + std::to_string(static_cast<int>(t * 10)));
         ASSERT_EQ(r.code, 0) << r.output;
+        EXPECT_EQ(Entries(r.dump, "loop", "Audio/MusicGame").size(), 1u);
         const Json* loop = Source(r.dump, "Audio/RollingFloor");
         ASSERT_NE(loop, nullptr);
         EXPECT_EQ((*loop)["playing"], true);
@@ -136,7 +149,7 @@ TEST_F(SoundRun, TheRollingLoopFollowsTheBallsSpeed) {
 }
 
 TEST_F(SoundRun, WithSoundSwitchedOffInTheStoreOnlyTheMusicPlays) {
-    const e2e::GameRun first = Run("", 0.05, "muted");
+    const e2e::GameRun first = FromLaunch("", 0.05, "muted");
     ASSERT_EQ(first.code, 0) << first.output;
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open((dir_ / "muted" / "preferences.sqlite").c_str(), &db), SQLITE_OK);
@@ -145,7 +158,7 @@ TEST_F(SoundRun, WithSoundSwitchedOffInTheStoreOnlyTheMusicPlays) {
               SQLITE_OK);
     sqlite3_close(db);
 
-    const e2e::GameRun r = Run(Script("demo/play.txt"), 9.5, "muted");
+    const e2e::GameRun r = FromLaunch(Script("demo/play.txt"), 13.5, "muted");
     ASSERT_EQ(r.code, 0) << r.output;
     EXPECT_EQ(r.dump["preferences"]["isEnabledSound"]["value"], 1);
     EXPECT_FALSE(Entries(r.dump, "loop", "Audio/MusicMenu").empty());
