@@ -2,6 +2,7 @@
 
 #include "engine/core/Registry.h"
 #include "game/core/Audio.h"
+#include "game/core/DataBallManager.h"
 #include "game/core/FinishGate.h"
 #include "game/core/Game.h"
 #include "game/core/Globals.h"
@@ -51,9 +52,15 @@ void GameManager::EnterMenu() {
         if (currentLevel && currentLevel->posStart) ballBehaviour->SetToStartPoint(currentLevel->posStart);
     }
     if (ballGiro) ballGiro->Appear();
+    DressBall();
     if (orbitCamera) orbitCamera->CallMenuStart(true);
     Game::SetGameState(GameState::ReadyToStart);
     if (auto ui = UIControl::Instance()) ui->InitStart();
+}
+
+void GameManager::DressBall() {
+    auto balls = DataBallManager::Instance();
+    if (ballGiro && balls) ballGiro->ChangeBall(balls->PoolBall(-1));
 }
 
 void GameManager::BtnPlay() {

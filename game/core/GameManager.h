@@ -53,6 +53,8 @@ class GameManager : public SingletonAbstract<GameManager> {
     // Music, menu state, the ball stopped at the level start and shown, the menu framing,
     // ReadyToStart and the home screen.
     void EnterMenu();
+    // The visual ball dressed in the pooled parts of the selected ball.
+    void DressBall();
 };
 
 }  // namespace game
