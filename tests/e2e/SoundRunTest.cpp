@@ -5,15 +5,12 @@
 #include <sqlite3.h>
 
 #include <cmath>
-#include <filesystem>
-#include <fstream>
 #include <set>
 
 #include "GameRun.h"
 
 using e2e::Json;
 using e2e::Object;
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -35,29 +32,15 @@ const Json* Source(const Json& dump, const std::string& clip) {
 
 }  // namespace
 
-// The game's content with a coin on the demo's line, 15 along the first course.
 class SoundRun : public e2e::GameRunTest {
   protected:
-    void SetUp() override {
-        GameRunTest::SetUp();
-        content_ = dir_ / "content";
-        fs::copy(fs::path(SKYROLL_SOURCE_DIR) / "content", content_, fs::copy_options::recursive);
-        const fs::path scene = content_ / "Scenes" / "Game.json";
-        Json game = Json::parse(e2e::Slurp(scene));
-        game["objects"].push_back(Json::parse(R"({"name": "Coin", "tag": "Collectable", "layer": "Trigger",
-            "transform": {"position": [-0.2, 0.5, 15]},
-            "components": [{"type": "BoxCollider", "fields": {"isTrigger": true, "size": [1.5, 1.5, 1.5]}},
-                           {"type": "CoinObject", "fields": {"col": ".", "parent": "."}}]})"));
-        std::ofstream(scene) << game.dump(1);
-    }
     // From launch (the start-up scene hands over to the game scene), or the game scene on its own.
     e2e::GameRun FromLaunch(const std::string& script, double seconds, const std::string& name) {
-        return Run("--content " + content_.string() + " ", script, seconds, name);
+        return PlayFromStartup(script, seconds, name);
     }
     e2e::GameRun GameScene(const std::string& script, double seconds, const std::string& name) {
-        return Run("--scene 1 --content " + content_.string() + " ", script, seconds, name);
+        return Play(script, seconds, name);
     }
-    fs::path content_;
 };
 
 // The demo of `make run`, from launch: the start-up scene's manager and cue player play for the
@@ -100,14 +83,15 @@ TEST_F(SoundRun, MenuMusicThenGameMusicTheRollingLoopTheCoinAndBothWinLayers) {
     EXPECT_GT(rolling[0]["frame"], play);
     EXPECT_TRUE(Entries(dump, "loop", "Audio/RollingPipe").empty());
 
+    // The course's two coins on the demo's line, each restarting the cue.
     const auto coin = Entries(dump, "play", "Audio/CueCoin", "AudioControl/Coin");
-    ASSERT_EQ(coin.size(), 1u);
+    ASSERT_EQ(coin.size(), 2u);
     const auto win1 = Entries(dump, "play", "Audio/CueWin1", "AudioControl/Win1");
     const auto win2 = Entries(dump, "play", "Audio/CueWin2", "AudioControl/Win2");
     ASSERT_EQ(win1.size(), 1u);
     ASSERT_EQ(win2.size(), 1u);
     EXPECT_EQ(win1[0]["frame"], win2[0]["frame"]) << "both layers in the finish frame";
-    EXPECT_GT(win1[0]["frame"], coin[0]["frame"]);
+    EXPECT_GT(win1[0]["frame"], coin[1]["frame"]);
     EXPECT_FALSE(Entries(dump, "play", "Audio/CueCheckpoint").empty());
     EXPECT_FALSE(Entries(dump, "one-shot", "Audio/CollisionFloor").empty()) << "the ball's landings";
 
