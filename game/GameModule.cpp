@@ -109,6 +109,8 @@ void RegisterComponents() {
     GameManager::RegisterType();
     NormalLevelControl::RegisterType();
     Audio::RegisterType();
+    AudioManager::RegisterType();
+    AudioPlayer::RegisterType();
     AudioControl::RegisterType();
     LoadingUI::RegisterType();
     // start-up
