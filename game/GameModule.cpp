@@ -44,6 +44,7 @@
 #include "game/names/FantasyNameGenerator.h"
 #include "game/names/NameGenerator.h"
 #include "game/names/NamePreview.h"
+#include "game/play/AutoDeactive.h"
 #include "game/play/BallBehaviour.h"
 #include "game/play/BallGiro.h"
 #include "game/play/BallSpinner.h"
@@ -55,6 +56,7 @@
 #include "game/play/GameRecorder.h"
 #include "game/play/GameRecorderPlayer.h"
 #include "game/play/HammerControl.h"
+#include "game/play/MaskObject.h"
 #include "game/play/MoveingPlatform.h"
 #include "game/play/OrbitCamera.h"
 #include "game/play/PlatformBalance.h"
@@ -62,6 +64,10 @@
 #include "game/play/PlatformTemporary.h"
 #include "game/play/PortalEnviroment.h"
 #include "game/play/RollingBallSpawner.h"
+#include "game/play/Rotate.h"
+#include "game/play/RotateControl.h"
+#include "game/play/SkinableRotate.h"
+#include "game/play/TextCollider.h"
 #include "game/play/Trampoline.h"
 #include "game/play/TutorialInterface.h"
 #include "game/play/TutorialRecordControl.h"
@@ -144,6 +150,12 @@ void RegisterComponents() {
     RollingBallSpawner::RegisterType();
     BulletBallSpawner2::RegisterType();
     PortalEnviroment::RegisterType();
+    AutoDeactive::RegisterType();
+    RotateControl::RegisterType();
+    Rotate::RegisterType();
+    SkinableRotate::RegisterType();
+    MaskObject::RegisterType();
+    TextCollider::RegisterType();
     // screens
     UIControl::RegisterType();
     MenuUI::RegisterType();
