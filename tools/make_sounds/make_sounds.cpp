@@ -2,10 +2,10 @@
 //
 //     make_sounds <out>
 //
-// Every clip is synthesised from the tables below (tones, sweeps, noise bursts, two rolling loops
-// and two music loops), so the bytes depend on this file alone: the arithmetic is plain IEEE
-// double (our own sine and envelopes, no library maths) and the noise comes from a seeded
-// xorshift generator, so every machine makes the same files.
+// Every clip is synthesised from the tables below (tones, sweeps, noise bursts, two rolling loops,
+// a platform's movement loop and two music loops), so the bytes depend on this file alone: the
+// arithmetic is plain IEEE double (our own sine and envelopes, no library maths) and the noise comes
+// from a seeded xorshift generator, so every machine makes the same files.
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -145,6 +145,23 @@ Samples RollingPipe() {
     return Loop(2.0, 0.25, [&](int i) {
         const double t = static_cast<double>(i) / kRate;
         return 0.35 * (0.8 + 0.2 * Sine(3.0 * t)) * noise[i];
+    });
+}
+
+// A moving platform's hum: a low motor tone with a soft whir, its pitch wavering a little.
+Samples PlatformMove() {
+    Noise n(37);
+    std::vector<double> whir(Frames(2.5));
+    double lp = 0;
+    for (double& v : whir) {
+        lp = 0.95 * lp + 0.05 * n.Next();
+        v = lp;
+    }
+    return Loop(2.0, 0.25, [&](int i) {
+        const double t = static_cast<double>(i) / kRate;
+        const double motor =
+            0.3 * Sine(70.0 * t + 0.02 * Sine(1.5 * t)) + 0.15 * Sine(140.0 * t) + 0.06 * Sine(210.0 * t);
+        return 0.6 * (motor + 2.0 * whir[i]);
     });
 }
 
@@ -400,6 +417,8 @@ std::vector<Clip> Clips() {
                  AddNoise(s, 0, 0.8, 0.06, 0.2, 59, 4);
              });
          }},
+        // The moving platform's movement loop (its prefab's source).
+        {"PlatformMove", PlatformMove},
         // The banana countdown's five ticks, for 5 down to 1, rising.
         {"Tick5", [] { return One([](Samples& s) {
                            AddTone(s, 0, 0.12, 660, 660, 0.45, {1.0, 0.3});
