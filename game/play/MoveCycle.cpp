@@ -6,6 +6,7 @@
 #include "engine/core/Registry.h"
 #include "engine/log/Log.h"
 #include "engine/time/Time.h"
+#include "game/core/EnumName.h"
 
 namespace game {
 
@@ -21,6 +22,15 @@ void MoveCycle::RegisterStateMove() {
 void MoveCycle::FixedUpdate() {
     if (!isCurrent) return;
     const float now = engine::Time::time();
+    const StateMove was = stateMove;
+    Step(now);
+    // A restart within the step shows as the stage it came from going back to move_start.
+    if ((stateMove != was || restarted_) && engine::log::DebugEnabled())
+        engine::log::Debug("mover: {} '{}' {} at {:.3f} s", TypeName(), name(), EnumName(stateMove), now);
+    restarted_ = false;
+}
+
+void MoveCycle::Step(float now) {
     switch (stateMove) {
         case StateMove::delay_start:
             if (now > timeCount + delayTime) {
@@ -63,6 +73,9 @@ void MoveCycle::CallStart() {
     OnCallStart();
     stateMove = delayTime == 0.0f ? StateMove::move_start : StateMove::delay_start;
     SnapTo(startValue);
+    if (engine::log::DebugEnabled())
+        engine::log::Debug("mover: {} '{}' {} at {:.3f} s", TypeName(), name(), EnumName(stateMove),
+                           timeCount);
 }
 
 bool MoveCycle::StepMove(float now, const engine::math::AnimationCurve& ease, float duration,
@@ -103,6 +116,7 @@ void MoveCycle::AfterReturn() {
 
 void MoveCycle::Restart() {
     stateMove = StateMove::move_start;
+    restarted_ = true;
     SnapTo(startValue);
 }
 

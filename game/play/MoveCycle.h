@@ -61,6 +61,7 @@ class MoveCycle : public engine::Behaviour {
     virtual void OnProgress(float /*p*/) {}
 
   private:
+    void Step(float now);
     // One step of a move of `duration`; true when its time ran out in this step.
     bool StepMove(float now, const engine::math::AnimationCurve& ease, float duration, const Vec3& from,
                   const Vec3& to);
@@ -69,6 +70,7 @@ class MoveCycle : public engine::Behaviour {
     void Restart();
 
     bool warnedDuration_ = false;
+    bool restarted_ = false;  // in this step, for the stage line
 };
 
 }  // namespace game
