@@ -33,6 +33,7 @@
 #include "game/core/RunReporter.h"
 #include "game/core/RunStateSection.h"
 #include "game/core/SpawnPoint.h"
+#include "game/core/TestMaps.h"
 #include "game/core/TouchHandler.h"
 #include "game/core/Utils.h"
 #include "game/names/FantasyNameGenerator.h"
@@ -40,6 +41,7 @@
 #include "game/names/NamePreview.h"
 #include "game/play/BallBehaviour.h"
 #include "game/play/BallGiro.h"
+#include "game/play/BananaModeMananger.h"
 #include "game/play/BulletBallSpawner2.h"
 #include "game/play/CameraViewTrigger.h"
 #include "game/play/ConfigParams.h"
@@ -53,12 +55,14 @@
 #include "game/play/PlatformHinge.h"
 #include "game/play/PlatformTemporary.h"
 #include "game/play/PortalEnviroment.h"
+#include "game/play/RacingControl.h"
 #include "game/play/RollingBallSpawner.h"
 #include "game/play/Trampoline.h"
 #include "game/play/TutorialInterface.h"
 #include "game/play/TutorialRecordControl.h"
 #include "game/play/TutorialTouchView.h"
 #include "game/play/ValueEndGameSuperBonus.h"
+#include "game/screens/EndGameControl.h"
 #include "game/screens/GameplayUI.h"
 #include "game/screens/IngameUI.h"
 #include "game/screens/MenuUI.h"
@@ -103,6 +107,7 @@ void RegisterComponents() {
     AudioControl::RegisterType();
     GameBootstrap::RegisterType();
     LoadingUI::RegisterType();
+    TestMaps::RegisterType();
     // play
     ConfigParams::RegisterType();
     CameraViewTrigger::RegisterType();
@@ -126,11 +131,14 @@ void RegisterComponents() {
     RollingBallSpawner::RegisterType();
     BulletBallSpawner2::RegisterType();
     PortalEnviroment::RegisterType();
+    RacingControl::RegisterType();
+    BananaModeMananger::RegisterType();
     // screens
     UIControl::RegisterType();
     MenuUI::RegisterType();
     IngameUI::RegisterType();
     GameplayUI::RegisterType();
+    EndGameControl::RegisterType();
     // services
     AdsControl::RegisterType();
     FirebaseAnalyticsControl::RegisterType();

@@ -112,4 +112,11 @@ void BallGiro::OnGameUnfreeze() {
     freezed = false;
 }
 
+void BallGiro::ChangeBall(BallObject ballObject) {
+    engine::log::DebugText("BallGiro.ChangeBall(" + std::to_string(ballObject.index) + ")");
+    for (const engine::Ref<engine::GameObject>& part :
+         {ballObject.objBody, ballObject.objCore, ballObject.objTire})
+        if (part) part->SetActive(false);
+}
+
 }  // namespace game

@@ -8,6 +8,7 @@
 #include "engine/core/Transform.h"
 #include "engine/math/Types.h"
 #include "engine/time/Routine.h"
+#include "game/core/BallObject.h"
 
 namespace game {
 
@@ -32,6 +33,8 @@ class BallGiro : public engine::Behaviour {
     void ApperDelay(float delay);
     engine::Routine AppearAnimation(float duration);
     void CallResetZero();
+    // The skins arrive later: for now one debug line, and the parts go back to their pools.
+    void ChangeBall(BallObject ballObject);
     // Impact effects on hard contacts; none yet.
     void OnObjectCollision(float /*collisionIntensity*/) {}
     void OnGameFreeze();
