@@ -41,6 +41,29 @@ inline const Json* Object(const Json& dump, const std::string& path) {
     return nullptr;
 }
 
+// The `nth` (from 0) root object named `name` of the dump's active scene, in scene order (the level
+// chain's gates share their template's name: previous, current and next gate in that order);
+// null when absent.
+inline const Json* Root(const Json& dump, const std::string& name, int nth) {
+    for (const Json& o : dump["scenes"][0]["objects"])
+        if (o["name"] == name && nth-- == 0) return &o;
+    return nullptr;
+}
+
+// The child of `object` named `name`; null when absent.
+inline const Json* Child(const Json& object, const std::string& name) {
+    for (const Json& c : object["children"])
+        if (c["name"] == name) return &c;
+    return nullptr;
+}
+
+// The fields of the component `type` on `object`; null when absent.
+inline const Json* Fields(const Json& object, const std::string& type) {
+    for (const Json& c : object["components"])
+        if (c["type"] == type) return &c["fields"];
+    return nullptr;
+}
+
 // The fields of the component `type` on the object at `path`; null when absent.
 inline const Json* Fields(const Json& dump, const std::string& path, const std::string& type) {
     const Json* o = Object(dump, path);
@@ -58,13 +81,17 @@ class GameRunTest : public HeadlessRun {
         const fs::path file = dir_ / (name + ".txt");
         std::ofstream(file) << script;
         const fs::path dumpFile = dir_ / (name + ".json");
+        const std::string content = content_.empty() ? "" : " --content " + content_.string();
         const Result r = RunGame("--scene 1 --seed 3 --log-level debug --seconds " + std::to_string(seconds) +
                                  " --script " + file.string() + " --data-dir " + (dir_ / name).string() +
-                                 " --dump " + dumpFile.string());
+                                 " --dump " + dumpFile.string() + content);
         GameRun run{r.code, r.output, {}};
         if (fs::exists(dumpFile)) run.dump = Json::parse(Slurp(dumpFile));
         return run;
     }
+    // A content folder for the runs (tests/support/ContentFolder.h); the packaged one when empty.
+    fs::path content_;
+
     static std::string Script(const std::string& relative) {
         return Slurp(fs::path(SKYROLL_SOURCE_DIR) / relative);
     }
