@@ -1,38 +1,8 @@
 #include "frontend/TextLayout.h"
 
-namespace frontend {
+#include "engine/device/Utf8.h"
 
-std::vector<char32_t> DecodeUtf8(std::string_view s) {
-    std::vector<char32_t> out;
-    out.reserve(s.size());
-    for (size_t i = 0; i < s.size();) {
-        const auto b = static_cast<unsigned char>(s[i]);
-        int extra = b < 0x80 ? 0 : (b >> 5) == 0x6 ? 1 : (b >> 4) == 0xE ? 2 : (b >> 3) == 0x1E ? 3 : -1;
-        if (extra < 0 || s.size() - i <= static_cast<size_t>(extra)) {
-            out.push_back(0xFFFD);
-            ++i;
-            continue;
-        }
-        char32_t c = extra == 0 ? b : b & (0x3F >> extra);
-        bool ok = true;
-        for (int k = 1; k <= extra; ++k) {
-            const auto cont = static_cast<unsigned char>(s[i + static_cast<size_t>(k)]);
-            if ((cont >> 6) != 0x2) {
-                ok = false;
-                break;
-            }
-            c = (c << 6) | (cont & 0x3F);
-        }
-        if (!ok) {
-            out.push_back(0xFFFD);
-            ++i;
-            continue;
-        }
-        out.push_back(c);
-        i += static_cast<size_t>(extra) + 1;
-    }
-    return out;
-}
+namespace frontend {
 
 namespace {
 struct Line {
@@ -78,7 +48,7 @@ void Wrap(const std::vector<char32_t>& p, const FontMetrics& font, float width, 
 
 std::vector<PlacedGlyph> LayoutText(std::string_view text, const FontMetrics& font, float width, float height,
                                     HAlign h, VAlign v) {
-    const std::vector<char32_t> chars = DecodeUtf8(text);
+    const std::vector<char32_t> chars = engine::device::DecodeUtf8(text);
     std::vector<Line> lines;
     std::vector<char32_t> paragraph;
     for (size_t i = 0; i <= chars.size(); ++i) {

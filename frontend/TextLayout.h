@@ -10,9 +10,6 @@
 
 namespace frontend {
 
-// Decodes UTF-8; an invalid byte becomes U+FFFD.
-std::vector<char32_t> DecodeUtf8(std::string_view text);
-
 class FontMetrics {
   public:
     virtual ~FontMetrics() = default;

@@ -7,6 +7,7 @@
 #include "game/core/DataConstant.h"
 #include "game/core/DataCurrencyManager.h"
 #include "game/core/DataGameManager.h"
+#include "game/core/DataManager.h"
 #include "game/core/DataPackOfferAdsManager.h"
 #include "game/core/DataProcessRewardMananger.h"
 #include "game/core/DataRandomLevelManager.h"
@@ -14,18 +15,19 @@
 #include "game/core/DataUserManager.h"
 #include "game/core/DataWorldmapManager.h"
 #include "game/core/DeveloperTools.h"
+#include "game/core/DirectStart.h"
 #include "game/core/EventManager.h"
 #include "game/core/FinishGate.h"
 #include "game/core/FinishPortal.h"
 #include "game/core/FreeCoinDataManager.h"
 #include "game/core/Game.h"
-#include "game/core/GameBootstrap.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameObjectByButton.h"
 #include "game/core/GameTimeKeeper.h"
 #include "game/core/Globals.h"
 #include "game/core/KeyObjectControl.h"
 #include "game/core/LevelMapControl.h"
+#include "game/core/LoadingControl.h"
 #include "game/core/LoadingUI.h"
 #include "game/core/MiniLevel.h"
 #include "game/core/ObjectCheckPoint.h"
@@ -33,8 +35,10 @@
 #include "game/core/RunReporter.h"
 #include "game/core/RunStateSection.h"
 #include "game/core/SpawnPoint.h"
+#include "game/core/SplScenesControl.h"
 #include "game/core/TestMaps.h"
 #include "game/core/TouchHandler.h"
+#include "game/core/TrackingPermission.h"
 #include "game/core/Utils.h"
 #include "game/names/FantasyNameGenerator.h"
 #include "game/names/NameGenerator.h"
@@ -105,9 +109,14 @@ void RegisterComponents() {
     GameManager::RegisterType();
     Audio::RegisterType();
     AudioControl::RegisterType();
-    GameBootstrap::RegisterType();
     LoadingUI::RegisterType();
     TestMaps::RegisterType();
+    // start-up
+    DataManager::RegisterType();
+    LoadingControl::RegisterType();
+    SplScenesControl::RegisterType();
+    TrackingPermission::RegisterType();
+    DirectStart::RegisterType();
     // play
     ConfigParams::RegisterType();
     CameraViewTrigger::RegisterType();

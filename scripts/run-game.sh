@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
-# Runs the game: in a window where there is a display, else the bounded headless demo. Both start
-# on the game scene until the start-up scene hands over to it by itself.
+# Runs the game from its start-up scene: in a window where there is a display, else the bounded
+# headless demo (start-up, the hand-over to the game scene, Play and the swipes up the first course).
 set -euo pipefail
 bin="$1"; seconds="${2:-20}"
 if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
-  exec "$bin" --scene 1
+  exec "$bin"
 fi
 echo "No display: playing the headless demo for $seconds s."
-exec "$bin" --headless --scene 1 --seconds "$seconds" --script demo/play.txt
+exec "$bin" --headless --seconds "$seconds" --script demo/play.txt

@@ -2,72 +2,11 @@
 #include <cstdint>
 
 #include "engine/device/Culture.h"
+#include "engine/device/Utf8.h"
 
 namespace engine::device {
 
 namespace {
-
-constexpr char32_t kInvalid = 0xFFFFFFFF;
-
-// Decodes one code point at text[i]; advances i. An invalid or truncated sequence gives kInvalid
-// and advances one byte, so that byte can be copied through unchanged.
-char32_t Decode(std::string_view text, std::size_t& i) {
-    auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
-    unsigned char b0 = byte(i);
-    if (b0 < 0x80) {
-        ++i;
-        return b0;
-    }
-    int length = 0;
-    char32_t cp = 0;
-    char32_t min = 0;
-    if ((b0 & 0xE0) == 0xC0) {
-        length = 2, cp = b0 & 0x1F, min = 0x80;
-    } else if ((b0 & 0xF0) == 0xE0) {
-        length = 3, cp = b0 & 0x0F, min = 0x800;
-    } else if ((b0 & 0xF8) == 0xF0) {
-        length = 4, cp = b0 & 0x07, min = 0x10000;
-    } else {
-        ++i;
-        return kInvalid;
-    }
-    if (i + static_cast<std::size_t>(length) > text.size()) {
-        ++i;
-        return kInvalid;
-    }
-    for (int k = 1; k < length; ++k) {
-        unsigned char b = byte(i + static_cast<std::size_t>(k));
-        if ((b & 0xC0) != 0x80) {
-            ++i;
-            return kInvalid;
-        }
-        cp = (cp << 6) | (b & 0x3F);
-    }
-    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-        ++i;
-        return kInvalid;
-    }
-    i += static_cast<std::size_t>(length);
-    return cp;
-}
-
-void Encode(char32_t cp, std::string& out) {
-    if (cp < 0x80) {
-        out.push_back(static_cast<char>(cp));
-    } else if (cp < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else if (cp < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    }
-}
 
 // Latin Extended-A letters come in pairs; in these ranges the upper-case letter is the even one,
 // elsewhere in the block the odd one.
@@ -128,7 +67,7 @@ char32_t UpperOf(char32_t cp, bool turkish) {
 }
 
 bool IsWordCharacter(char32_t cp) {
-    if (cp == kInvalid) return false;
+    if (cp == kInvalidCodePoint) return false;
     if ((cp >= 'a' && cp <= 'z') || (cp >= 'A' && cp <= 'Z') || (cp >= '0' && cp <= '9')) return true;
     if (cp == '\'' || cp == 0x2019) return true;
     if (cp < 0xC0) return cp == 0xAA || cp == 0xB5 || cp == 0xBA;
@@ -144,14 +83,14 @@ std::string Transform(std::string_view text, Map map) {
     std::string out;
     out.reserve(text.size());
     std::size_t i = 0;
-    char32_t previous = kInvalid;
+    char32_t previous = kInvalidCodePoint;
     while (i < text.size()) {
         std::size_t start = i;
-        char32_t cp = Decode(text, i);
-        if (cp == kInvalid) {
+        char32_t cp = DecodeUtf8(text, i);
+        if (cp == kInvalidCodePoint) {
             out.append(text.substr(start, i - start));
         } else {
-            Encode(map(cp, previous), out);
+            AppendUtf8(map(cp, previous), out);
         }
         previous = cp;
     }

@@ -4,12 +4,16 @@
 #include "engine/input/Input.h"
 #include "engine/input/KeyNames.h"
 #include "engine/log/Log.h"
+#include "engine/render/Animator.h"
 #include "engine/time/Time.h"
 #include "game/core/EnumName.h"
 #include "game/core/Game.h"
 #include "game/core/Globals.h"
+#include "game/core/LoadingControl.h"
+#include "game/core/SplScenesControl.h"
 #include "game/play/BallBehaviour.h"
 #include "game/play/OrbitCamera.h"
+#include "game/services/AdsControl.h"
 
 namespace game {
 
@@ -32,6 +36,8 @@ void RunReporter::Start() {
     BallBehaviour::BallWillDieEvent().Subscribe(this, &RunReporter::OnBallWillDie);
     // Found once and quietly: scenes without a camera rig report no camera.
     if (auto rig = engine::GameObject::Find("Z Camera")) camera_ = rig->GetComponent<OrbitCamera>();
+    if (auto splash = engine::GameObject::Find("SplScenesControl"))
+        startup_ = splash->GetComponent<SplScenesControl>();
 }
 
 void RunReporter::OnGameStateChanged() {
@@ -95,6 +101,45 @@ void RunReporter::LateUpdate() {
         ballRolling_ = ball->isActive;
     }
     ReportCamera();
+    ReportStartup();
+}
+
+// The start-up's stage as it changes (the bar's percentage where it holds) and the curtain's.
+void RunReporter::ReportStartup() {
+    if (startup_) {
+        const SplScenesControl& s = *startup_;
+        const float f = s.currentTimeLoad / s.timeLoading;
+        std::string stage;
+        if (s.isLoading)
+            stage = "handing over to the game scene";
+        else if (!s.isCount && !s.isLoadedRemote && f <= 0.0f)
+            stage = "waiting to start";
+        else if (!s.isLoadedRemote && s.isCount)
+            stage = "filling the first tenth";
+        else if (!s.isLoadedRemote)
+            stage =
+                "waiting for the remote configuration at " + std::to_string(static_cast<int>(f * 100)) + "%";
+        else if (s.adsControl && s.adsControl->IsAdAvailableOpenAdAdmob())
+            stage = "saved data and ads up; filling at full speed";
+        else
+            stage = "saved data and ads up; filling at a third of the speed";
+        if (stage != startupStage_) {
+            startupStage_ = stage;
+            engine::log::Info("{:.3f}s frame {}: start-up {}", engine::Time::realtimeSinceStartup(),
+                              engine::Time::frameCount(), stage);
+        }
+    }
+    if (auto curtain = LoadingControl::instance()) {
+        std::string stage = "hidden";
+        if (curtain->CheckActive()) stage = curtain->anim ? curtain->anim->currentState() : "shown";
+        if (stage == "init") stage = "closing";
+        if (stage == "outanim") stage = "opening";
+        if (stage != curtainStage_) {
+            curtainStage_ = stage;
+            engine::log::Info("{:.3f}s frame {}: curtain {}", engine::Time::realtimeSinceStartup(),
+                              engine::Time::frameCount(), stage);
+        }
+    }
 }
 
 // After the rig's own step: a framing as it begins and again once its yaw has arrived and the

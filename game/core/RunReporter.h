@@ -1,8 +1,8 @@
 #pragma once
 // Reports what happened during a run, one line each: the player's touches, keys and app events,
 // the notes that buttons bound to Note send it (kept for the dump, each with its frame), and what
-// the run made of it all: its state changes, falls, the camera's framings and shakes and, at the
-// end, where the ball stands.
+// the run made of it all: the start-up's stages and the loading curtain's, its state changes, falls, the
+// camera's framings and shakes and, at the end, where the ball stands.
 #include <glm/vec3.hpp>
 #include <string>
 #include <vector>
@@ -13,6 +13,7 @@
 namespace game {
 
 class OrbitCamera;
+class SplScenesControl;
 
 class RunReporter : public engine::Behaviour {
   public:
@@ -34,6 +35,7 @@ class RunReporter : public engine::Behaviour {
     void OnGameStateChanged();
     void OnBallWillDie();
     void ReportCamera();
+    void ReportStartup();
 
     int touches_ = 0;
     int falls_ = 0;
@@ -45,6 +47,9 @@ class RunReporter : public engine::Behaviour {
     engine::Ref<OrbitCamera> camera_;
     std::string cameraStage_;
     bool cameraShaking_ = false;
+    engine::Ref<SplScenesControl> startup_;
+    std::string startupStage_;
+    std::string curtainStage_;
 };
 
 }  // namespace game

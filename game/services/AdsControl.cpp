@@ -37,6 +37,8 @@ void AdsControl::RegisterType() {
                                             {"openAds", B::openAds},
                                             {"openAds_on_startgame", B::openAds_on_startgame}});
     engine::Registry::Register<AdsControl>("AdsControl")
+        .Property("IsAdAvailableOpenAdAdmob", &AdsControl::IsAdAvailableOpenAdAdmob,
+                  &AdsControl::SetIsAdAvailableOpenAdAdmob)
         .Method("Init", &AdsControl::Init)
         .Method("InitMaxSDK", &AdsControl::InitMaxSDK)
         .Method("CheckOnPause", &AdsControl::CheckOnPause)

@@ -42,9 +42,15 @@ class AdsControl : public engine::Behaviour {
     void Init();
     void InitMaxSDK();
     void CheckOnPause();
-    bool IsAdAvailableOpenAdAdmob() const { return false; }
+    // Whether the ad network holds a loaded app-open ad. Until the ad services arrive nothing
+    // loads one, so it is false unless a test sets it.
+    bool IsAdAvailableOpenAdAdmob() const { return openAdLoaded; }
+    void SetIsAdAvailableOpenAdAdmob(bool loaded) { openAdLoaded = loaded; }
     void ShowOpenAdIfReadyOnStart();
     void ShowForceAds(AddButton addButton);
+
+  private:
+    bool openAdLoaded = false;
 };
 
 }  // namespace game

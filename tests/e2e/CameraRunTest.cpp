@@ -66,7 +66,7 @@ TEST_F(CameraRun, TheMenuFramingSwaysFromTheStart) {
 }
 
 TEST_F(CameraRun, TheFinishFramingArrivesASecondAfterTheGateAndSways) {
-    const std::string script = Script("demo/play.txt");
+    const std::string script = Script("tests/e2e/course.txt");
     const e2e::GameRun run = Play(script, 12);
     ASSERT_EQ(run.code, 0) << run.output;
     const std::optional<int> finish = ReportedFrame(run.output, "finish framing, settling");

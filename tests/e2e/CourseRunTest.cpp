@@ -1,5 +1,5 @@
-// The game scene played as a player does: Play on the home screen, then swipes; read back
-// through the dump and the log.
+// The game played as a player does, from launch: the start-up hands over to the game scene, then
+// Play on the home screen and swipes; read back through the dump and the log.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -18,7 +18,13 @@ double Distance(const Json& at, double x, double y, double z) {
 
 }  // namespace
 
-class CourseRun : public e2e::GameRunTest {};
+class CourseRun : public e2e::GameRunTest {
+  protected:
+    // `script` and `seconds` count from the game scene's opening, after the start-up's hand-over.
+    e2e::GameRun Play(const std::string& script, double seconds, const std::string& name = "run") {
+        return PlayFromStartup(e2e::Later(script, e2e::kHandOver), seconds + e2e::kHandOver, name);
+    }
+};
 
 TEST_F(CourseRun, TheGameSceneWaitsInTheMenuWithTheBallAtTheStart) {
     // Swipes before Play move nothing.
@@ -33,7 +39,8 @@ TEST_F(CourseRun, TheGameSceneWaitsInTheMenuWithTheBallAtTheStart) {
 }
 
 TEST_F(CourseRun, TheDemoFinishesTheFirstCourseContinuesAndStartsTheSecond) {
-    const e2e::GameRun r = Play(Script("demo/play.txt"), 12);
+    // The demo of `make run` itself, which counts from launch.
+    const e2e::GameRun r = PlayFromStartup(Script("demo/play.txt"), 16);
     ASSERT_EQ(r.code, 0) << r.output;
     const size_t play = r.output.find("UIControl.BtnPlay()");
     const size_t end = r.output.find("UIControl.CallEndGame()");
@@ -55,7 +62,7 @@ TEST_F(CourseRun, TheDemoFinishesTheFirstCourseContinuesAndStartsTheSecond) {
 }
 
 TEST_F(CourseRun, PlayArmsTheCourseAndItsGateAndThePassFinishesOnce) {
-    const std::string script = Script("demo/play.txt");  // Play at 0.5 s, the gate at 8.6 s
+    const std::string script = Script("tests/e2e/course.txt");  // Play at 0.5 s, the gate at 8.6 s
     // The first course's gate, the second of the chain.
     auto gateOf = [](const e2e::GameRun& r) -> const Json& { return *e2e::Root(r.dump, "Gate", 1); };
     auto trigger = [&](const e2e::GameRun& r) { return (*Fields(gateOf(r), "BoxCollider"))["enabled"]; };

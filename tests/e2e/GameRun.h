@@ -1,6 +1,7 @@
 #pragma once
-// Runs of the game scene from an input script, read back through the --dump document and the log,
-// on the shared end-to-end fixture.
+// Runs of the game (from launch, or of the game scene on its own) from an input script, read back through the
+// --dump document and the log, on the shared end-to-end fixture.
+#include <cstdio>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -73,16 +74,44 @@ inline const Json* Fields(const Json& dump, const std::string& path, const std::
     return nullptr;
 }
 
+// Seconds from launch until the start-up scene has handed over and the curtain has opened again
+// on the game scene's home screen (with no remote source and no app-open ad).
+inline constexpr double kHandOver = 4.0;
+
+// `script` with every timed line moved `by` seconds later; comments and blank lines stay.
+inline std::string Later(const std::string& script, double by) {
+    std::stringstream in(script);
+    std::string out;
+    for (std::string line; std::getline(in, line);) {
+        const size_t space = line.find(' ');
+        if (!line.empty() && line[0] != '#' && space != std::string::npos) {
+            char time[32];
+            std::snprintf(time, sizeof time, "%.3f", std::stod(line.substr(0, space)) + by);
+            line = time + line.substr(space);
+        }
+        out += line + "\n";
+    }
+    return out;
+}
+
 class GameRunTest : public HeadlessRun {
   protected:
     // The game scene played from `script` for `seconds` of game clock, logging debug lines; its
     // data folder and dump are named after `name`.
     GameRun Play(const std::string& script, double seconds, const std::string& name = "run") {
+        return Run("--scene 1 ", script, seconds, name);
+    }
+    // The same from launch: the start-up scene first, which hands over to the game scene.
+    GameRun PlayFromStartup(const std::string& script, double seconds, const std::string& name = "run") {
+        return Run("", script, seconds, name);
+    }
+    GameRun Run(const std::string& options, const std::string& script, double seconds,
+                const std::string& name) {
         const fs::path file = dir_ / (name + ".txt");
         std::ofstream(file) << script;
         const fs::path dumpFile = dir_ / (name + ".json");
         const std::string content = content_.empty() ? "" : " --content " + content_.string();
-        const Result r = RunGame("--scene 1 --seed 3 --log-level debug --seconds " + std::to_string(seconds) +
+        const Result r = RunGame(options + "--seed 3 --log-level debug --seconds " + std::to_string(seconds) +
                                  " --script " + file.string() + " --data-dir " + (dir_ / name).string() +
                                  " --dump " + dumpFile.string() + content);
         GameRun run{r.code, r.output, {}};

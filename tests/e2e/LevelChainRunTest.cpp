@@ -45,21 +45,19 @@ GateState Gate(const e2e::GameRun& r, int nth) {
     return {(*g)["position"], rings, (*Fields(*g, "BoxCollider"))["enabled"].get<bool>()};
 }
 
-// Play, then the first course's swipes of the demo (the gate is passed at 8.6 s).
-std::string FirstCourse() {
-    std::ifstream in(std::string(SKYROLL_SOURCE_DIR) + "/demo/play.txt");
-    std::string script, line;
-    while (std::getline(in, line))
-        if (!line.empty() && line[0] != '#' && std::stod(line) < 9.5) script += line + "\n";
-    return script;
-}
-
 }  // namespace
 
-class LevelChainRun : public e2e::GameRunTest {};
+// Every run starts at launch: the start-up scene hands over to the game scene, and the scripts
+// count from the moment the home screen is open.
+class LevelChainRun : public e2e::GameRunTest {
+  protected:
+    e2e::GameRun Launch(const std::string& script, double seconds, const std::string& name = "run") {
+        return PlayFromStartup(e2e::Later(script, e2e::kHandOver), seconds + e2e::kHandOver, name);
+    }
+};
 
 TEST_F(LevelChainRun, AFreshStoreWaitsInTheMenuOnTheChainOfTheFirstLevel) {
-    const e2e::GameRun r = Play("", 0.3);
+    const e2e::GameRun r = Launch("", 0.3);
     ASSERT_EQ(r.code, 0) << r.output;
     EXPECT_EQ(r.dump["game"]["gameState"], "ReadyToStart");
     EXPECT_EQ(r.dump["game"]["appState"], "menu");
@@ -88,15 +86,16 @@ TEST_F(LevelChainRun, AFreshStoreWaitsInTheMenuOnTheChainOfTheFirstLevel) {
 }
 
 TEST_F(LevelChainRun, ContinueAfterTheFirstCourseSavesTheLevelAndShiftsTheChain) {
-    const std::string played = FirstCourse();
+    // Play, then swipes up the first course (its gate is passed at 8.6 s).
+    const std::string played = Script("tests/e2e/course.txt");
     // Just before Continue: the run's coins are still the manager's.
-    const e2e::GameRun before = Play(played, 9.9, "before");
+    const e2e::GameRun before = Launch(played, 9.9, "before");
     ASSERT_EQ(before.code, 0) << before.output;
     ASSERT_EQ((*Object(before.dump, "Canvas/EndGame"))["activeSelf"], true) << before.output;
     const int coins = Manager(before)["coin"];
 
     const std::string continued = played + "10.00 tap BtnContinue\n";
-    const e2e::GameRun r = Play(continued, 10.5, "shifted");
+    const e2e::GameRun r = Launch(continued, 10.5, "shifted");
     ASSERT_EQ(r.code, 0) << r.output;
     const Json saved = SavedProgress(r);
     EXPECT_EQ(saved["LevelCurrent"], 1);
@@ -130,7 +129,7 @@ TEST_F(LevelChainRun, ContinueAfterTheFirstCourseSavesTheLevelAndShiftsTheChain)
     EXPECT_EQ((*Object(r.dump, "Canvas/Ingame"))["activeSelf"], false);
 
     // Play starts the next run on 002 and arms its gate.
-    const e2e::GameRun next2 = Play(continued + "10.60 tap BtnPlay\n", 11.0, "next");
+    const e2e::GameRun next2 = Launch(continued + "10.60 tap BtnPlay\n", 11.0, "next");
     ASSERT_EQ(next2.code, 0) << next2.output;
     EXPECT_EQ(next2.dump["game"]["appState"], "game");
     EXPECT_TRUE(Gate(next2, 1).armed);
@@ -138,7 +137,7 @@ TEST_F(LevelChainRun, ContinueAfterTheFirstCourseSavesTheLevelAndShiftsTheChain)
 
     // A new start of the game on the saved progress builds the chain of index 1: 001 at the
     // origin behind its locked gate, 002 current.
-    const e2e::GameRun again = Play("", 0.3, "shifted");
+    const e2e::GameRun again = Launch("", 0.3, "shifted");
     ASSERT_EQ(again.code, 0) << again.output;
     EXPECT_EQ(Manager(again)["previousLevel"], "Course");
     EXPECT_EQ(Manager(again)["currentLevel"], "Course 002");
@@ -152,7 +151,7 @@ TEST_F(LevelChainRun, WithTheDeveloperToolsF9OpensTheLevelJump) {
     const std::string script = "0.30 key f9\n0.50 tap Input\n0.60 key 1\n0.70 key return\n0.80 tap BtnTest\n";
     fs::create_directories(dir_ / "dev");
     std::ofstream(dir_ / "dev" / "settings.json") << R"({"developerTools": true})";
-    const e2e::GameRun r = Play(script, 1.0, "dev");
+    const e2e::GameRun r = Launch(script, 1.0, "dev");
     ASSERT_EQ(r.code, 0) << r.output;
     EXPECT_EQ((*Object(r.dump, "Tutorial Canvas/LevelJump"))["activeSelf"], true);
     EXPECT_EQ(SavedProgress(r)["LevelCurrent"], 1);
@@ -161,7 +160,7 @@ TEST_F(LevelChainRun, WithTheDeveloperToolsF9OpensTheLevelJump) {
     EXPECT_EQ((*Fields(r.dump, "Canvas/Home/LevelLabel", "Text"))["text"], "LEVEL 2");
     EXPECT_EQ(r.dump["game"]["gameState"], "ReadyToStart");
 
-    const e2e::GameRun plain = Play(script, 1.0, "plain");
+    const e2e::GameRun plain = Launch(script, 1.0, "plain");
     ASSERT_EQ(plain.code, 0) << plain.output;
     EXPECT_EQ((*Object(plain.dump, "Tutorial Canvas/LevelJump"))["activeSelf"], false);
     EXPECT_EQ(SavedProgress(plain)["LevelCurrent"], 0);

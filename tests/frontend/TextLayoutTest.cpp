@@ -58,12 +58,3 @@ TEST(TextLayout, AlignsLinesAndTheBlock) {
         EXPECT_EQ(lines[1].baseline, c.baseline - 10);
     }
 }
-
-TEST(TextLayout, DecodesUtf8AndMarksBrokenBytes) {
-    EXPECT_EQ(DecodeUtf8("a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80"),
-              (std::vector<char32_t>{U'a', 0xE9, 0x20AC, 0x1F600}));
-    EXPECT_EQ(DecodeUtf8("\xFF"
-                         "b\xC3"),
-              (std::vector<char32_t>{0xFFFD, U'b', 0xFFFD}));
-    EXPECT_EQ(DecodeUtf8("\xE2\x28\xA1"), (std::vector<char32_t>{0xFFFD, U'(', 0xFFFD}));
-}
