@@ -45,7 +45,9 @@
 #include "game/names/NamePreview.h"
 #include "game/play/BallBehaviour.h"
 #include "game/play/BallGiro.h"
+#include "game/play/BallSpinner.h"
 #include "game/play/BananaModeMananger.h"
+#include "game/play/BoardIndexRacing.h"
 #include "game/play/BulletBallSpawner2.h"
 #include "game/play/CameraViewTrigger.h"
 #include "game/play/ConfigParams.h"
@@ -122,6 +124,8 @@ void RegisterComponents() {
     CameraViewTrigger::RegisterType();
     OrbitCamera::RegisterType();
     BallGiro::RegisterType();
+    BoardIndexRacing::RegisterType();
+    BallSpinner::RegisterType();
     BallBehaviour::RegisterType();
     ValueEndGameSuperBonus::RegisterType();
     DeveloperTools::RegisterType();

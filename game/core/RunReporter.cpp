@@ -1,17 +1,23 @@
 #include "game/core/RunReporter.h"
 
+#include <string>
+#include <utility>
+
 #include "engine/core/Registry.h"
 #include "engine/input/Input.h"
 #include "engine/input/KeyNames.h"
 #include "engine/log/Log.h"
+#include "engine/math/Rotation.h"
 #include "engine/render/Animator.h"
 #include "engine/time/Time.h"
+#include "game/core/DataBallManager.h"
 #include "game/core/EnumName.h"
 #include "game/core/Game.h"
 #include "game/core/Globals.h"
 #include "game/core/LoadingControl.h"
 #include "game/core/SplScenesControl.h"
 #include "game/play/BallBehaviour.h"
+#include "game/play/BallGiro.h"
 #include "game/play/OrbitCamera.h"
 #include "game/services/AdsControl.h"
 
@@ -38,11 +44,14 @@ void RunReporter::Start() {
     if (auto rig = engine::GameObject::Find("Z Camera")) camera_ = rig->GetComponent<OrbitCamera>();
     if (auto splash = engine::GameObject::Find("SplScenesControl"))
         startup_ = splash->GetComponent<SplScenesControl>();
+    if (auto visual = engine::GameObject::Find("BallGiro")) giro_ = visual->GetComponent<BallGiro>();
+    ReportSkin();
 }
 
 void RunReporter::OnGameStateChanged() {
     engine::log::Info("{:.3f}s run state {}", engine::Time::realtimeSinceStartup(),
                       EnumName(Game::gameState()));
+    ReportVisual();
 }
 
 void RunReporter::OnBallWillDie() {
@@ -56,6 +65,7 @@ void RunReporter::Update() {
         appState_ = app;
         engine::log::Info("{:.3f}s app state {}", engine::Time::realtimeSinceStartup(),
                           EnumName(Globals::appState()));
+        ReportVisual();
     }
     for (const engine::Touch& t : Input::touches()) {
         if (t.phase == TouchPhase::Began) {
@@ -166,6 +176,33 @@ void RunReporter::ReportCamera() {
         engine::log::Info("{:.3f}s frame {}: camera {}", engine::Time::realtimeSinceStartup(),
                           engine::Time::frameCount(), cameraShaking_ ? "shake began" : "back at rest");
     }
+}
+
+// The selected ball and which of its parts the visual wears.
+void RunReporter::ReportSkin() {
+    auto balls = DataBallManager::Instance();
+    if (!giro_ || !balls || !balls->Data()) return;
+    const int id = balls->Data()->IndexBall;
+    const BaseBall* entry = balls->GetBaseBall(id);
+    std::string parts;
+    for (const auto& [part, name] : {std::pair{giro_->objBody, "body"}, std::pair{giro_->objCore, "core"},
+                                     std::pair{giro_->objTire, "tire"}})
+        if (part) parts += std::string(parts.empty() ? "" : ", ") + name;
+    engine::log::Info("{:.3f}s ball skin: {} (ball {}), wearing {}", engine::Time::realtimeSinceStartup(),
+                      entry ? entry->nameBall : std::string("?"), id, parts.empty() ? "nothing" : parts);
+}
+
+// Where the visual's forward axis (the rolling axis) points and how far its pivot has spun.
+void RunReporter::ReportVisual() {
+    if (!giro_) return;
+    const glm::vec3 f = giro_->transform().forward();
+    const float spun = giro_->rotationParent
+                           ? engine::math::Angle(giro_->rotationParent->transform().localRotation(),
+                                                 engine::math::IdentityQuat())
+                           : 0.0f;
+    engine::log::Info(
+        "{:.3f}s frame {}: ball visual faces ({:.2f}, {:.2f}, {:.2f}), pivot spun {:.1f} degrees",
+        engine::Time::realtimeSinceStartup(), engine::Time::frameCount(), f.x, f.y, f.z, spun);
 }
 
 }  // namespace game

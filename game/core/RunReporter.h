@@ -2,7 +2,8 @@
 // Reports what happened during a run, one line each: the player's touches, keys and app events,
 // the notes that buttons bound to Note send it (kept for the dump, each with its frame), and what
 // the run made of it all: the start-up's stages and the loading curtain's, its state changes, falls, the
-// camera's framings and shakes and, at the end, where the ball stands.
+// camera's framings and shakes, the skin the visual ball wears and where it faces at each change of
+// state and, at the end, where the ball stands.
 #include <glm/vec3.hpp>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 
 namespace game {
 
+class BallGiro;
 class OrbitCamera;
 class SplScenesControl;
 
@@ -36,6 +38,8 @@ class RunReporter : public engine::Behaviour {
     void OnBallWillDie();
     void ReportCamera();
     void ReportStartup();
+    void ReportSkin();
+    void ReportVisual();
 
     int touches_ = 0;
     int falls_ = 0;
@@ -50,6 +54,7 @@ class RunReporter : public engine::Behaviour {
     engine::Ref<SplScenesControl> startup_;
     std::string startupStage_;
     std::string curtainStage_;
+    engine::Ref<BallGiro> giro_;
 };
 
 }  // namespace game

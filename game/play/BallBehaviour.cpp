@@ -597,7 +597,7 @@ void BallBehaviour::OnCollisionEnter(const engine::Collision& collision) {
         if (impact > 0.01f) {
             const float k = engine::math::Clamp01((impact - 0.01f) * 0.5f);
             if (auto camera = OrbitCamera::GetInstance()) camera->Shake(0.2f * k, 0.15f * k);
-            if (auto giro = BallGiro::GetInstance()) giro->OnObjectCollision(impact - 0.01f);
+            if (auto giro = BallGiro::GetInstance()) giro->OnObjectCollision(collision, impact - 0.01f);
         }
     }
     if (Utils::IsInLayerMask(*other, noVerticalCameraLayers)) AddOnce(noVerticalContacts, other);
