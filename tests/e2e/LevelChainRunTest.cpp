@@ -61,6 +61,7 @@ TEST_F(LevelChainRun, AFreshStoreWaitsInTheMenuOnTheChainOfTheFirstLevel) {
     ASSERT_EQ(r.code, 0) << r.output;
     EXPECT_EQ(r.dump["game"]["gameState"], "ReadyToStart");
     EXPECT_EQ(r.dump["game"]["appState"], "menu");
+    EXPECT_EQ(r.dump["render"]["sky"], "Skies/Meadow") << "the selected world's sky";
     const Json& m = Manager(r);
     EXPECT_EQ(m["previousLevel"], nullptr);
     EXPECT_EQ(m["currentLevel"], "Course");
