@@ -30,6 +30,7 @@ release: deps
 bench: release
 	@./scripts/course-bench.sh build/release 10000 5
 	@./scripts/with-display.sh ./build/release/bench/window_fps/window_fps --frames=800
+	@./scripts/with-display.sh ./build/release/bench/window_fps/window_fps --frames=800 --portal
 
 # Each fuzz target for FUZZ_SECONDS (make fuzz FUZZ_SECONDS=300 FUZZ_TARGETS="xml template").
 fuzz: deps

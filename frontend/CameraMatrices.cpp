@@ -10,7 +10,8 @@
 
 namespace frontend {
 
-CameraMatrices MatricesOf(const engine::Camera& c, const glm::vec3& shift) {
+CameraMatrices MatricesOf(const engine::Camera& c, const glm::vec3& shift, std::optional<float> aspect) {
+    const float a = aspect.value_or(c.aspect());
     const engine::Transform& t = c.transform();
     // World to the camera's own axes (unscaled), then z flipped into GL's eye space.
     const glm::mat4 world =
@@ -21,11 +22,10 @@ CameraMatrices MatricesOf(const engine::Camera& c, const glm::vec3& shift) {
     const float nearPlane = std::max(c.nearClipPlane, 1e-4f);
     const float farPlane = std::max(c.farClipPlane, nearPlane * 1.001f);
     if (c.orthographic) {
-        const float h = c.orthographicSize, w = c.orthographicSize * c.aspect();
+        const float h = c.orthographicSize, w = c.orthographicSize * a;
         m.projection = glm::ortho(-w, w, -h, h, nearPlane, farPlane);
     } else {
-        m.projection =
-            glm::perspective(c.fieldOfView * engine::math::kDeg2Rad, c.aspect(), nearPlane, farPlane);
+        m.projection = glm::perspective(c.fieldOfView * engine::math::kDeg2Rad, a, nearPlane, farPlane);
     }
     m.viewProjection = m.projection * m.view;
     return m;

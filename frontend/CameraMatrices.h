@@ -5,6 +5,7 @@
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
+#include <optional>
 
 namespace engine {
 class Camera;
@@ -18,8 +19,10 @@ struct CameraMatrices {
     glm::mat4 viewProjection;
 };
 
-// `shift` moves the camera's drawing (see DrawPlacement::CameraShift).
-CameraMatrices MatricesOf(const engine::Camera& camera, const glm::vec3& shift = glm::vec3(0.0f));
+// `shift` moves the camera's drawing (see DrawPlacement::CameraShift); `aspect`, when given,
+// replaces the camera's (a camera drawing into a texture of its own size).
+CameraMatrices MatricesOf(const engine::Camera& camera, const glm::vec3& shift = glm::vec3(0.0f),
+                          std::optional<float> aspect = std::nullopt);
 
 // The camera's viewport in whole pixels of a width x height screen: x, y (from the bottom-left), w, h.
 glm::ivec4 PixelRect(const engine::Camera& camera, int width, int height);

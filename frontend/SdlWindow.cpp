@@ -7,8 +7,11 @@
 
 #include "engine/input/Screen.h"
 #include "engine/log/Log.h"
+#include "engine/services/ads/AdRuntime.h"
+#include "frontend/AdPanel.h"
 #include "frontend/Renderer.h"
 #include "frontend/Screenshot.h"
+#include "frontend/SdlAudio.h"
 
 namespace frontend {
 
@@ -70,6 +73,13 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const engine::app::WindowRequest& req
     if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(w->window_), &ddpi, nullptr, nullptr) == 0)
         w->dpi_ = ddpi;
     w->UpdateSizes();
+    if (request.mute) {
+        engine::log::Info("Sound is off (--mute).");
+    } else {
+        std::string noSound;
+        w->audio_ = SdlAudio::Open(noSound);
+        if (!w->audio_) engine::log::Info("No sound ({}); playing silently.", noSound);
+    }
     engine::log::Info("Window {} x {} pixels on {} ({}).", w->pixelWidth_, w->pixelHeight_, driver,
                       reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
     return w;
@@ -78,6 +88,7 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const engine::app::WindowRequest& req
 SdlWindow::~SdlWindow() {
     if (context_) SDL_GL_MakeCurrent(window_, context_);
     renderer_.reset();
+    audio_.reset();
     if (context_) SDL_GL_DeleteContext(context_);
     if (window_) SDL_DestroyWindow(window_);
     // All of SDL: the frontend is its only user, and only a full quit lets go of its D-Bus link.
@@ -95,6 +106,21 @@ void SdlWindow::Take(const SDL_Event& e, engine::ScriptSink& events, bool takeIn
     if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
         UpdateSizes();
         if (pixelWidth_ > 0 && pixelHeight_ > 0) engine::Screen::SetSize(pixelWidth_, pixelHeight_);
+    }
+    // While a full-screen ad is open it takes the pointer: its close button closes it, and
+    // nothing reaches the game under it.
+    if (takeInput && engine::services::ads::AdRuntime::Get().openAd()) {
+        if (e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_FINGERDOWN || e.type == SDL_FINGERUP ||
+            e.type == SDL_MOUSEMOTION || e.type == SDL_FINGERMOTION)
+            return;
+        if (e.type == SDL_MOUSEBUTTONUP) {
+            if (e.button.button == SDL_BUTTON_LEFT &&
+                AdPanelCloseButton(pixelWidth_, pixelHeight_)
+                    .Contains(
+                        events_.ToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y))))
+                engine::services::ads::AdRuntime::Get().CloseOpenAd();
+            return;
+        }
     }
     events_.Take(e, events, takeInput);
 }

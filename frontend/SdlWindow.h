@@ -1,7 +1,8 @@
 #pragma once
 // SdlWindow: the game's window. An SDL2 window (resizable, high-density aware) with an OpenGL
 // 3.3 core context, no vertical sync (the driver paces the frames), its events taken through
-// SdlEvents and its frames drawn by the Renderer.
+// SdlEvents, its frames drawn by the Renderer and its sound played through SdlAudio (none when
+// muted or without a device: the run goes on silently, said once in the log).
 #include <SDL2/SDL.h>
 
 #include <memory>
@@ -13,6 +14,7 @@
 namespace frontend {
 
 class Renderer;
+class SdlAudio;
 
 class SdlWindow final : public engine::app::Frontend {
   public:
@@ -37,6 +39,7 @@ class SdlWindow final : public engine::app::Frontend {
     SDL_Window* window_ = nullptr;
     SDL_GLContext context_ = nullptr;
     std::unique_ptr<Renderer> renderer_;
+    std::unique_ptr<SdlAudio> audio_;
     SdlEvents events_;
     int pixelWidth_ = 0, pixelHeight_ = 0;
     float dpi_ = 0;

@@ -27,11 +27,15 @@ void main() {
 }
 )";
 
+// A render texture is read in screen space: a portal's surface shows what its camera sees there.
 inline constexpr const char* kMeshFragment = R"(#version 330 core
 in vec4 vColor;
+uniform int uTextured;
+uniform vec2 uScreen;
+uniform sampler2D uTexture;
 out vec4 fragColor;
 void main() {
-    fragColor = vColor;
+    fragColor = uTextured != 0 ? vColor * texture(uTexture, gl_FragCoord.xy / uScreen) : vColor;
 }
 )";
 
@@ -80,7 +84,8 @@ void main() {
 }
 )";
 
-// Compiled once per mode (MODE 0 shapes, 1 glyphs, 2 placeholder textures) after the version line.
+// Compiled once per mode (MODE 0 shapes, 1 glyphs, 2 placeholder textures, 3 textures) after the
+// version line.
 inline constexpr const char* kUiFragmentBody = R"(
 in vec2 vUv;
 in vec4 vColor;
@@ -160,8 +165,10 @@ void main() {
     vec4 c = vColor;
 #if MODE == 1
     c.a *= texture(uTexture, vUv).r;
+#elif MODE == 3
+    c *= texture(uTexture, vUv);
 #elif MODE == 2
-    // A texture the frontend cannot show yet: a faint checker in the graphic's colour.
+    // A texture that has no pixels here: a faint checker in the graphic's colour.
     vec2 cell = floor(vUv * uSize / 16.0);
     c.rgb *= mod(cell.x + cell.y, 2.0) < 1.0 ? 1.0 : 0.8;
 #else

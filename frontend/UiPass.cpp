@@ -6,6 +6,12 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
+#include "engine/input/Screen.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/services/ads/AdRuntime.h"
+#include "engine/services/ads/BannerView.h"
+#include "engine/services/ads/Mediation.h"
+#include "engine/time/Time.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
@@ -14,6 +20,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "frontend/AdPanel.h"
 #include "frontend/Shaders.h"
 
 namespace frontend {
@@ -63,10 +70,12 @@ std::string UiFragment(int mode) {
 }
 }  // namespace
 
-UiPass::UiPass(Font& font)
+UiPass::UiPass(Font& font, WorldPass& world)
     : shapes_("ui shapes", shaders::kUiVertex, UiFragment(0).c_str()),
       glyphs_("ui glyphs", shaders::kUiVertex, UiFragment(1).c_str()),
       placeholders_("ui placeholders", shaders::kUiVertex, UiFragment(2).c_str()),
+      textures_("ui textures", shaders::kUiVertex, UiFragment(3).c_str()),
+      world_(world),
       font_(font) {}
 
 glm::vec4 UiPass::Tint(const engine::Graphic& g, float alpha) const {
@@ -84,25 +93,45 @@ glm::vec4 UiPass::Tint(const engine::Graphic& g, float alpha) const {
 void UiPass::Draw(int width, int height) {
     batch_.Clear();
     commands_.clear();
+    models_.clear();
     for (engine::Canvas* canvas : engine::Canvas::RootCanvases()) Visit(canvas->gameObject());
+    AddAds(width, height);
     if (commands_.empty()) return;
     batch_.Upload();
 
-    glViewport(0, 0, width, height);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
-    glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     const glm::vec2 screen(static_cast<float>(width), static_cast<float>(height));
-    for (GlProgram* p : {&shapes_, &glyphs_, &placeholders_}) {
+    for (GlProgram* p : {&shapes_, &glyphs_, &placeholders_, &textures_}) {
         p->Use();
         p->Set("uScreen", screen);
         p->Set("uTexture", 0);
     }
-    glActiveTexture(GL_TEXTURE0);
+    auto uiState = [width, height] {
+        glViewport(0, 0, width, height);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glActiveTexture(GL_TEXTURE0);
+    };
+    uiState();
     GlProgram* current = nullptr;
-    for (const Command& c : commands_) {
-        GlProgram& p = c.mode == 1 ? glyphs_ : c.mode == 2 ? placeholders_ : shapes_;
+    std::vector<WorldPass::MeshItem> run;
+    for (size_t i = 0; i < commands_.size(); ++i) {
+        const Command& c = commands_[i];
+        if (c.mode == 4) {
+            // A run of models, one depth clear for them all.
+            run.push_back(models_[c.first]);
+            if (i + 1 < commands_.size() && commands_[i + 1].mode == 4) continue;
+            world_.DrawUiModels(run, width, height);
+            run.clear();
+            uiState();
+            current = nullptr;
+            continue;
+        }
+        GlProgram& p = c.mode == 1   ? glyphs_
+                       : c.mode == 2 ? placeholders_
+                       : c.mode == 3 ? textures_
+                                     : shapes_;
         if (&p != current) {
             p.Use();
             current = &p;
@@ -121,8 +150,26 @@ void UiPass::Draw(int width, int height) {
     glDisable(GL_BLEND);
 }
 
+void UiPass::AddModel(const engine::GameObject& g) {
+    WorldPass::MeshItem item;
+    if (!world_.MakeItem(g, g.transform().localToWorldMatrix(), item)) return;
+    // Canvas groups fade models too (a screen prepared at alpha 0 shows nothing of its models).
+    const float alpha = engine::CanvasGroup::At(g).alpha;
+    if (alpha <= 0.0f) return;
+    if (alpha < 1.0f) {
+        item.color.w *= alpha;
+        item.queue = std::max(item.queue, WorldPass::kTransparentQueue);
+    }
+    Command c;
+    c.mode = 4;
+    c.first = models_.size();
+    models_.push_back(item);
+    commands_.push_back(c);
+}
+
 void UiPass::Visit(const engine::GameObject& g) {
     if (!g.activeSelf()) return;
+    AddModel(g);
     auto* rt = dynamic_cast<const engine::RectTransform*>(&g.transform());
     if (rt) {
         float alpha = -1.0f;  // the groups' alpha, found when the object has something to draw
@@ -207,11 +254,23 @@ void UiPass::AddRawImage(const engine::RawImage& image, const engine::RectTransf
     const glm::mat4 m = rt.localToWorldMatrix();
     const engine::Rect r = rt.rect();
     Command c;
-    c.mode = 2;
     c.size = r.size() * PixelScale(m);
+    // A render texture a camera has drawn shows as it is; any other is a placeholder with its name.
+    const auto texture = engine::RenderTexture::Find(image.texture());
+    c.texture = texture ? world_.TextureOf(texture.get()) : 0;
+    c.mode = c.texture ? 3 : 2;
     c.first = batch_.Add(CornersOf(m, r.min(), r.max()), kUnitUvs, color);
     c.count = 6;
     commands_.push_back(c);
+    if (!c.texture && !image.texture().empty()) {
+        const glm::vec2 pixels = r.size() * PixelScale(m);
+        const float scale = std::max(PixelScale(m).y, 1e-6f);
+        const float fontPixels = std::clamp(std::min(pixels.y * 0.2f, pixels.x * 0.08f), 6.0f, 28.0f);
+        glm::vec4 lc = LabelColor(color);
+        lc.w = color.w;
+        AddGlyphs(image.texture(), std::max(1, static_cast<int>(fontPixels / scale)),
+                  static_cast<int>(engine::TextAnchor::MiddleCenter), m, r.min(), r.size(), lc);
+    }
 }
 
 void UiPass::AddText(const engine::Text& text, const engine::RectTransform& rt, float alpha) {
@@ -267,6 +326,70 @@ void UiPass::AddGlyphs(const std::string& text, int fontSize, int alignment, con
     }
     c.count = batch_.size() - c.first;
     if (c.count) commands_.push_back(c);
+}
+
+}  // namespace frontend
+
+namespace frontend {
+
+void UiPass::AddBox(glm::vec2 min, glm::vec2 max, const glm::vec4& color, int shape) {
+    Command c;
+    c.shape = shape;
+    c.size = max - min;
+    c.first = batch_.Add(CornersOf(glm::mat4(1.0f), min, max), kUnitUvs, color);
+    c.count = 6;
+    commands_.push_back(c);
+}
+
+void UiPass::AddLabel(const std::string& text, int pixels, glm::vec2 min, glm::vec2 max,
+                      const glm::vec4& color) {
+    AddGlyphs(text, std::max(pixels, 1), static_cast<int>(engine::TextAnchor::MiddleCenter), glm::mat4(1.0f),
+              min, max - min, color);
+}
+
+void UiPass::AddAds(int width, int height) {
+    namespace ads = engine::services::ads;
+    const float w = static_cast<float>(width), h = static_cast<float>(height), s = w / 1080.0f;
+    const auto px = [s](float units) { return static_cast<int>(std::lround(units * s)); };
+    // Banners in their slots: their size in density-independent pixels, centred at the top or bottom.
+    const float dp = engine::Screen::dpi() > 0.0f ? engine::Screen::dpi() / 160.0f : 1.0f;
+    auto slot = [&](ads::AdPosition position, int widthDp, int heightDp) {
+        const float bw =
+            widthDp == ads::AdSize::kFullWidth ? w : std::min(w, static_cast<float>(widthDp) * dp);
+        const float bh = static_cast<float>(heightDp) * dp;
+        const float y0 = position == ads::AdPosition::Top ? h - bh : 0.0f;
+        const glm::vec2 min(0.5f * (w - bw), y0), max(0.5f * (w + bw), y0 + bh);
+        AddBox(min, max, glm::vec4(0.86f, 0.86f, 0.80f, 1.0f), 0);
+        AddLabel("Sandbox banner", static_cast<int>(std::max(8.0f, bh * 0.4f)), min, max,
+                 glm::vec4(0.1f, 0.1f, 0.1f, 1.0f));
+    };
+    for (const auto& banner : ads::BannerView::Visible())
+        slot(banner->position(), banner->size().width, banner->size().height);
+    for (ads::AdPosition position : ads::Mediation::banners().Visible()) slot(position, 320, 50);
+
+    // A full-screen ad covers everything: what it is, how long it has left, and its close button.
+    const auto& open = ads::AdRuntime::Get().openAd();
+    if (!open) return;
+    const glm::vec4 white(1.0f), grey(0.75f, 0.78f, 0.85f, 1.0f);
+    AddBox(glm::vec2(0.0f), glm::vec2(w, h), glm::vec4(0.07f, 0.08f, 0.12f, 0.97f), 0);
+    AddLabel("Sandbox ad", px(120), glm::vec2(0.0f, 0.62f * h), glm::vec2(w, 0.72f * h), white);
+    const char* kind = open->format == ads::AdFormat::Rewarded  ? "Rewarded"
+                       : open->format == ads::AdFormat::AppOpen ? "App open"
+                                                                : "Interstitial";
+    AddLabel(kind, px(70), glm::vec2(0.0f, 0.55f * h), glm::vec2(w, 0.61f * h), grey);
+    const double left =
+        static_cast<double>(std::max<engine::Nanos>(open->closes - engine::Time::realtimeNs(), 0));
+    const int seconds = static_cast<int>(std::ceil(left / 1e9));
+    AddLabel("Ends in " + std::to_string(seconds) + " s", px(80), glm::vec2(0.0f, 0.44f * h),
+             glm::vec2(w, 0.50f * h), white);
+    if (open->format == ads::AdFormat::Rewarded)
+        AddLabel(open->reward ? "Reward when it ends, in " + std::to_string(seconds) + " s"
+                              : "Closes early: no reward",
+                 px(60), glm::vec2(0.0f, 0.37f * h), glm::vec2(w, 0.42f * h),
+                 glm::vec4(1.0f, 0.85f, 0.3f, 1.0f));
+    const PixelBox close = AdPanelCloseButton(width, height);
+    AddBox(close.min, close.max, glm::vec4(0.85f, 0.2f, 0.25f, 1.0f), 1);
+    AddLabel("CLOSE", px(60), close.min, close.max, white);
 }
 
 }  // namespace frontend

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <glm/gtc/matrix_inverse.hpp>
+#include <glm/gtc/matrix_transform.hpp>
 #include <optional>
 
 #include "engine/core/GameObject.h"
@@ -14,9 +15,12 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Skybox.h"
 #include "engine/render/TextMesh.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RawImage.h"
 #include "frontend/CameraMatrices.h"
 #include "frontend/DrawPlacement.h"
 #include "frontend/Shaders.h"
@@ -25,7 +29,6 @@
 namespace frontend {
 
 namespace {
-constexpr int kTransparentQueue = 3000;
 // The light and background of a scene that sets none.
 const glm::vec3 kDefaultToLight = glm::normalize(glm::vec3(0.3f, 1.0f, -0.5f));
 constexpr glm::vec4 kBackground{0.19f, 0.30f, 0.47f, 1.0f};
@@ -84,12 +87,18 @@ WorldPass::WorldPass(Font& font)
 }
 
 WorldPass::~WorldPass() {
+    for (auto& [key, t] : targets_) {
+        glDeleteFramebuffers(1, &t.framebuffer);
+        glDeleteTextures(1, &t.color);
+        glDeleteRenderbuffers(1, &t.depth);
+    }
     glDeleteBuffers(1, &skyVbo_);
     glDeleteVertexArrays(1, &skyVao_);
 }
 
 void WorldPass::Gather() {
     items_.clear();
+    uiTextures_.clear();
     texts_.clear();
     particles_.clear();
     bodies_.clear();
@@ -117,10 +126,7 @@ void WorldPass::Gather() {
     meshes_.DropUnused();
 }
 
-void WorldPass::Visit(const engine::GameObject& g, const glm::mat4& inherited, float fraction) {
-    if (!g.activeSelf()) return;
-    const glm::mat4 correction = DrawPlacement::Correction(g, inherited, fraction);
-    if (DrawPlacement::Body body; DrawPlacement::DynamicBody(g, correction, body)) bodies_.push_back(body);
+bool WorldPass::MakeItem(const engine::GameObject& g, const glm::mat4& model, MeshItem& item) {
     const engine::MeshFilter* filter = nullptr;
     const engine::Renderer* renderer = nullptr;
     for (const auto& component : g.components()) {
@@ -128,6 +134,51 @@ void WorldPass::Visit(const engine::GameObject& g, const glm::mat4& inherited, f
         if (!c->IsAlive()) continue;
         if (!filter) filter = dynamic_cast<const engine::MeshFilter*>(c);
         if (!renderer) renderer = dynamic_cast<const engine::MeshRenderer*>(c);
+    }
+    if (!renderer || !renderer->isVisible() || !filter || !filter->sharedMesh()) return false;
+    const engine::Material* m = renderer->drawnMaterial(0);
+    const glm::vec4 color = m ? ColorOr(*m, "_Color", glm::vec4(1.0f)) : glm::vec4(1.0f, 0.0f, 1.0f, 1.0f);
+    const auto* texture = m ? dynamic_cast<const engine::RenderTexture*>(m->mainTexture().get()) : nullptr;
+    item = MeshItem{&meshes_.Of(filter->sharedMesh()),
+                    model,
+                    color,
+                    g.layer,
+                    m ? m->renderQueue() : engine::Material::kGeometryQueue,
+                    !texture && (!m || !Unlit(*m)),
+                    texture,
+                    glm::vec3(0.0f),
+                    glm::vec3(0.0f)};
+    if (texture) {
+        item.boundsMin = filter->sharedMesh()->boundsMin();
+        item.boundsMax = filter->sharedMesh()->boundsMax();
+    }
+    return true;
+}
+
+namespace {
+void RawImageTextures(const engine::GameObject& g, std::set<std::string>& names) {
+    if (!g.activeSelf()) return;
+    for (const auto& component : g.components()) {
+        const auto* raw = dynamic_cast<const engine::RawImage*>(component.get());
+        if (raw && raw->IsAlive() && raw->enabled() && !raw->texture().empty()) names.insert(raw->texture());
+    }
+    for (const engine::Transform* child : g.transform().children())
+        RawImageTextures(child->gameObject(), names);
+}
+}  // namespace
+
+void WorldPass::Visit(const engine::GameObject& g, const glm::mat4& inherited, float fraction) {
+    if (!g.activeSelf()) return;
+    // A canvas and what hangs under it are the UI camera's.
+    if (const auto canvas = g.GetComponent<engine::Canvas>(); canvas && canvas->enabled()) {
+        RawImageTextures(g, uiTextures_);
+        return;
+    }
+    const glm::mat4 correction = DrawPlacement::Correction(g, inherited, fraction);
+    if (DrawPlacement::Body body; DrawPlacement::DynamicBody(g, correction, body)) bodies_.push_back(body);
+    for (const auto& component : g.components()) {
+        const engine::Component* c = component.get();
+        if (!c->IsAlive()) continue;
         if (const auto* text = dynamic_cast<const engine::TextMesh*>(c); text && !text->text.empty())
             texts_.push_back({text, DrawPlacement::Matrix(g, correction), g.layer});
         if (const auto* system = dynamic_cast<const engine::ParticleSystem*>(c);
@@ -137,52 +188,169 @@ void WorldPass::Visit(const engine::GameObject& g, const glm::mat4& inherited, f
                 {system, local ? DrawPlacement::Matrix(g, correction) : glm::mat4(1.0f), g.layer});
         }
     }
-    if (renderer && renderer->isVisible() && filter && filter->sharedMesh()) {
-        const engine::Material* m = renderer->drawnMaterial(0);
-        const glm::vec4 color =
-            m ? ColorOr(*m, "_Color", glm::vec4(1.0f)) : glm::vec4(1.0f, 0.0f, 1.0f, 1.0f);
-        items_.push_back({&meshes_.Of(filter->sharedMesh()), DrawPlacement::Matrix(g, correction), color,
-                          g.layer, m ? m->renderQueue() : engine::Material::kGeometryQueue,
-                          !m || !Unlit(*m)});
-    }
+    if (MeshItem item; MakeItem(g, DrawPlacement::Matrix(g, correction), item)) items_.push_back(item);
     for (engine::Transform* child : g.transform().children())
         Visit(child->gameObject(), correction, fraction);
 }
 
+WorldPass::Target& WorldPass::TargetOf(const std::shared_ptr<engine::RenderTexture>& texture) {
+    Target& t = targets_[texture.get()];
+    if (t.texture.lock() != texture || t.width != texture->width() || t.height != texture->height()) {
+        if (t.framebuffer) {
+            glDeleteFramebuffers(1, &t.framebuffer);
+            glDeleteTextures(1, &t.color);
+            glDeleteRenderbuffers(1, &t.depth);
+        }
+        t = Target{texture, 0, 0, 0, texture->width(), texture->height(), false};
+        glGenTextures(1, &t.color);
+        glBindTexture(GL_TEXTURE_2D, t.color);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width, t.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glGenRenderbuffers(1, &t.depth);
+        glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, t.width, t.height);
+        glGenFramebuffers(1, &t.framebuffer);
+        glBindFramebuffer(GL_FRAMEBUFFER, t.framebuffer);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.color, 0);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.depth);
+    }
+    return t;
+}
+
+void WorldPass::DropTargets() {
+    for (auto it = targets_.begin(); it != targets_.end();) {
+        if (!it->second.texture.expired()) {
+            ++it;
+            continue;
+        }
+        glDeleteFramebuffers(1, &it->second.framebuffer);
+        glDeleteTextures(1, &it->second.color);
+        glDeleteRenderbuffers(1, &it->second.depth);
+        it = targets_.erase(it);
+    }
+}
+
+unsigned WorldPass::TextureOf(const engine::RenderTexture* texture) const {
+    const auto it = targets_.find(texture);
+    return it != targets_.end() && it->second.drawn && !it->second.texture.expired() ? it->second.color : 0;
+}
+
+std::optional<glm::ivec4> WorldPass::ShownRegion(const engine::RenderTexture& texture,
+                                                 const std::vector<engine::Camera*>& screenCameras) const {
+    const glm::ivec4 all(0, 0, texture.width(), texture.height());
+    if (uiTextures_.count(texture.name())) return all;
+    glm::vec2 lo(1e30f), hi(-1e30f);
+    for (const MeshItem& item : items_) {
+        if (item.texture != &texture) continue;
+        for (const engine::Camera* camera : screenCameras) {
+            if (!(static_cast<uint32_t>(camera->cullingMask) & (1u << (item.layer & 31)))) continue;
+            // The mapping below takes the camera's picture as the whole screen.
+            if (camera->rect != glm::vec4(0.0f, 0.0f, 1.0f, 1.0f)) return all;
+            const glm::mat4 mvp =
+                MatricesOf(*camera, DrawPlacement::CameraShift(*camera, bodies_)).viewProjection * item.model;
+            for (int corner = 0; corner < 8; ++corner) {
+                const glm::vec3 p((corner & 1) ? item.boundsMax.x : item.boundsMin.x,
+                                  (corner & 2) ? item.boundsMax.y : item.boundsMin.y,
+                                  (corner & 4) ? item.boundsMax.z : item.boundsMin.z);
+                const glm::vec4 clip = mvp * glm::vec4(p, 1.0f);
+                if (clip.w <= 1e-4f) return all;  // reaching behind the camera: it may cover anything
+                const glm::vec2 ndc = glm::vec2(clip) / clip.w;
+                lo = glm::min(lo, ndc);
+                hi = glm::max(hi, ndc);
+            }
+        }
+    }
+    if (lo.x > hi.x) return std::nullopt;
+    // The screen's pixels, in the texture's (it is read at the same place on the screen).
+    const glm::vec2 size(static_cast<float>(texture.width()), static_cast<float>(texture.height()));
+    const glm::ivec2 a =
+        glm::clamp(glm::ivec2(glm::floor((lo * 0.5f + 0.5f) * size)) - 1, glm::ivec2(0), glm::ivec2(size));
+    const glm::ivec2 b =
+        glm::clamp(glm::ivec2(glm::ceil((hi * 0.5f + 0.5f) * size)) + 1, glm::ivec2(0), glm::ivec2(size));
+    if (b.x <= a.x || b.y <= a.y) return std::nullopt;
+    return glm::ivec4(a.x, a.y, b.x - a.x, b.y - a.y);
+}
+
 void WorldPass::Draw(int width, int height) {
     Gather();
-    std::vector<engine::Camera*> cameras;
+    DropTargets();
+    std::vector<engine::Camera*> cameras, textureCameras;
     for (const auto& c : engine::Camera::allCameras())
-        if (!c->targetTexture()) cameras.push_back(c.get());
-    std::stable_sort(cameras.begin(), cameras.end(),
-                     [](const engine::Camera* a, const engine::Camera* b) { return a->depth < b->depth; });
+        (c->targetTexture() ? textureCameras : cameras).push_back(c.get());
+    auto byDepth = [](const engine::Camera* a, const engine::Camera* b) { return a->depth < b->depth; };
+    std::stable_sort(cameras.begin(), cameras.end(), byDepth);
+    std::stable_sort(textureCameras.begin(), textureCameras.end(), byDepth);
+    glEnable(GL_SCISSOR_TEST);
+    // Into render textures first, so the screen's cameras show this frame's pictures.
+    // Only the part of a texture that is shown this frame is drawn (software GL pays per pixel).
+    std::map<const engine::RenderTexture*, std::optional<glm::ivec4>> regions;
+    for (const engine::Camera* c : textureCameras) {
+        const std::shared_ptr<engine::RenderTexture>& texture = c->targetTexture();
+        const bool first = !regions.count(texture.get());
+        if (first) regions[texture.get()] = ShownRegion(*texture, cameras);
+        const std::optional<glm::ivec4>& region = regions[texture.get()];
+        if (!region) continue;
+        Target& t = TargetOf(texture);
+        glBindFramebuffer(GL_FRAMEBUFFER, t.framebuffer);
+        if (first) {
+            glViewport(0, 0, t.width, t.height);
+            glScissor(region->x, region->y, region->z, region->w);
+            glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        }
+        DrawCamera(*c, first, t.width, t.height, texture.get(), &*region);
+        t.drawn = true;
+    }
+    // The screen is cleared after the textures, so software GL renders each target in one go.
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, width, height);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glEnable(GL_SCISSOR_TEST);
     for (size_t i = 0; i < cameras.size(); ++i) DrawCamera(*cameras[i], i == 0, width, height);
     glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, width, height);
 }
 
-void WorldPass::DrawCamera(const engine::Camera& camera, bool first, int width, int height) {
+void WorldPass::DrawCamera(const engine::Camera& camera, bool first, int width, int height,
+                           const engine::RenderTexture* target, const glm::ivec4* clip) {
     const glm::ivec4 r = PixelRect(camera, width, height);
     if (r.z <= 0 || r.w <= 0) return;
     glViewport(r.x, r.y, r.z, r.w);
-    glScissor(r.x, r.y, r.z, r.w);
+    glm::ivec2 lo(r.x, r.y), hi(r.x + r.z, r.y + r.w);
+    if (clip) {
+        lo = glm::max(lo, glm::ivec2(clip->x, clip->y));
+        hi = glm::min(hi, glm::ivec2(clip->x + clip->z, clip->y + clip->w));
+        if (hi.x <= lo.x || hi.y <= lo.y) return;
+    }
+    glScissor(lo.x, lo.y, hi.x - lo.x, hi.y - lo.y);
     glDepthMask(GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT);
-    const CameraMatrices m = MatricesOf(camera, DrawPlacement::CameraShift(camera, bodies_));
+    const float aspect = static_cast<float>(r.z) / static_cast<float>(r.w);
+    const CameraMatrices m = MatricesOf(camera, DrawPlacement::CameraShift(camera, bodies_),
+                                        target ? std::optional<float>(aspect) : std::nullopt);
     std::optional<SkyColors> sky;
     const auto own = camera.GetComponent<engine::Skybox>();
     if (first || (own && own->enabled() && own->material())) sky = SkyOf(camera.sky().get());
     const uint32_t mask = static_cast<uint32_t>(camera.cullingMask);
-    DrawMeshes(camera, mask, m.viewProjection, sky);
+    DrawMeshes(camera, mask, m.viewProjection, sky,
+               glm::vec2(static_cast<float>(width), static_cast<float>(height)), target);
     DrawQuads(camera, mask, m.viewProjection);
 }
 
 void WorldPass::DrawMeshes(const engine::Camera& camera, uint32_t mask, const glm::mat4& viewProjection,
-                           const std::optional<SkyColors>& sky) {
+                           const std::optional<SkyColors>& sky, const glm::vec2& screen,
+                           const engine::RenderTexture* target) {
     std::vector<const MeshItem*> opaque, transparent;
     for (const MeshItem& item : items_) {
         if (!(mask & (1u << (item.layer & 31)))) continue;
+        // A surface showing the texture being drawn would read what it writes.
+        if (target && item.texture == target) continue;
         (item.queue >= kTransparentQueue ? transparent : opaque).push_back(&item);
     }
     std::stable_sort(opaque.begin(), opaque.end(),
@@ -194,6 +362,22 @@ void WorldPass::DrawMeshes(const engine::Camera& camera, uint32_t mask, const gl
     });
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
+    glDisable(GL_BLEND);
+    DrawItems(opaque, viewProjection, screen);
+    if (sky) DrawSky(*sky, viewProjection);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    DrawItems(transparent, viewProjection, screen);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_DEPTH_TEST);
+}
+
+void WorldPass::DrawItems(const std::vector<const MeshItem*>& items, const glm::mat4& viewProjection,
+                          const glm::vec2& screen) {
+    if (items.empty()) return;
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     // The view's z flip mirrors the picture, so outward faces wind clockwise on screen.
@@ -203,23 +387,50 @@ void WorldPass::DrawMeshes(const engine::Camera& camera, uint32_t mask, const gl
     mesh_.Set("uToLight", toLight_);
     mesh_.Set("uLightColor", lightColor_);
     mesh_.Set("uAmbient", kAmbient);
-    auto draw = [this](const MeshItem& item) {
-        mesh_.Set("uModel", item.model);
-        mesh_.Set("uNormalMatrix", glm::inverseTranspose(glm::mat3(item.model)));
-        mesh_.Set("uColor", item.color);
-        mesh_.Set("uLit", item.lit ? 1 : 0);
-        item.mesh->Draw();
-    };
+    mesh_.Set("uScreen", screen);
+    mesh_.Set("uTexture", 0);
+    glActiveTexture(GL_TEXTURE0);
+    for (const MeshItem* item : items) {
+        const unsigned texture = item->texture ? TextureOf(item->texture) : 0;
+        mesh_.Set("uModel", item->model);
+        mesh_.Set("uNormalMatrix", glm::inverseTranspose(glm::mat3(item->model)));
+        mesh_.Set("uColor", item->color);
+        mesh_.Set("uLit", item->lit ? 1 : 0);
+        mesh_.Set("uTextured", texture ? 1 : 0);
+        if (texture) glBindTexture(GL_TEXTURE_2D, texture);
+        item->mesh->Draw();
+    }
+}
+
+void WorldPass::DrawUiModels(const std::vector<MeshItem>& models, int width, int height) {
+    if (models.empty()) return;
+    // Screen pixels with y up, looking along +Z (z flipped into GL's eye space), deep enough for
+    // models hundreds of pixels across.
+    constexpr float kDepth = 100000.0f;
+    const glm::mat4 flip = glm::scale(glm::mat4(1.0f), glm::vec3(1.0f, 1.0f, -1.0f));
+    const glm::mat4 viewProjection =
+        glm::ortho(0.0f, static_cast<float>(width), 0.0f, static_cast<float>(height), -kDepth, kDepth) * flip;
+    std::vector<const MeshItem*> opaque, transparent;
+    for (const MeshItem& m : models) (m.queue >= kTransparentQueue ? transparent : opaque).push_back(&m);
+    std::stable_sort(opaque.begin(), opaque.end(),
+                     [](const MeshItem* a, const MeshItem* b) { return a->queue < b->queue; });
+    std::stable_sort(transparent.begin(), transparent.end(), [](const MeshItem* a, const MeshItem* b) {
+        if (a->queue != b->queue) return a->queue < b->queue;
+        return a->model[3].z > b->model[3].z;
+    });
+    glViewport(0, 0, width, height);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
     glDisable(GL_BLEND);
-    for (const MeshItem* item : opaque) draw(*item);
-    if (sky) DrawSky(*sky, viewProjection);
-    mesh_.Use();
+    const glm::vec2 screen(static_cast<float>(width), static_cast<float>(height));
+    DrawItems(opaque, viewProjection, screen);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    for (const MeshItem* item : transparent) draw(*item);
+    DrawItems(transparent, viewProjection, screen);
     glDepthMask(GL_TRUE);
-    glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
     glDisable(GL_DEPTH_TEST);
 }

@@ -135,7 +135,7 @@ std::unique_ptr<Frontend> OpenWindow(const Options& o, const FrontendFactory& op
         return nullptr;
     }
     std::unique_ptr<Frontend> window =
-        openWindow(WindowRequest{o.windowWidth, o.windowHeight, "Skyroll"}, reason);
+        openWindow(WindowRequest{o.windowWidth, o.windowHeight, "Skyroll", o.mute}, reason);
     if (!window) return nullptr;
     if (o.screenSizeGiven || o.dpi != 0)
         log::Warn(

@@ -14,6 +14,7 @@ struct WindowRequest {
     int width = 540;
     int height = 960;
     std::string title = "Skyroll";
+    bool mute = false;  // no sound device: the run plays silently
 };
 
 class Frontend {

@@ -28,7 +28,7 @@ void HeadlessDriver::Install() {
         if (script_) script_->Pump(Time::realtimeNs(), *this);
         Input::NewFrame();
     });
-    FrameLoop::AddHook(Phase::AppEvents, "driver.app", [this] { DispatchAppEvents(); });
+    FrameLoop::AddHook(Phase::AppEvents, "driver.app", [this] { appEvents_.Dispatch(); });
 }
 
 void HeadlessDriver::UseLocalClock(device::Ticks localStart) {
@@ -41,40 +41,16 @@ void HeadlessDriver::UseLocalClock(device::Ticks localStart) {
 }
 
 void HeadlessDriver::OnScriptPause() {
-    appEvents_.push_back(AppEvent::Pause);
+    appEvents_.Pause();
 }
 void HeadlessDriver::OnScriptResume() {
-    appEvents_.push_back(AppEvent::Resume);
+    appEvents_.Resume();
 }
 void HeadlessDriver::OnScriptFocus(bool focused) {
-    appEvents_.push_back(focused ? AppEvent::Focus : AppEvent::FocusLost);
+    appEvents_.Focus(focused);
 }
 void HeadlessDriver::OnScriptQuit() {
     quit_ = true;
-}
-
-void HeadlessDriver::DispatchAppEvents() {
-    auto events = std::move(appEvents_);
-    appEvents_.clear();
-    Runtime& rt = Runtime::Get();
-    for (AppEvent e : events) {
-        switch (e) {
-            case AppEvent::Pause:
-                paused_ = true;
-                rt.BroadcastPause(true);
-                break;
-            case AppEvent::Resume:
-                paused_ = false;
-                rt.BroadcastPause(false);
-                break;
-            case AppEvent::FocusLost:
-                rt.BroadcastFocus(false);
-                break;
-            case AppEvent::Focus:
-                rt.BroadcastFocus(true);
-                break;
-        }
-    }
 }
 
 void HeadlessDriver::Run(std::optional<int64_t> maxFrames, std::optional<double> maxSeconds) {
@@ -91,7 +67,7 @@ void HeadlessDriver::Run(std::optional<int64_t> maxFrames, std::optional<double>
         clock_.Frame();
         ++frames;
         if (afterFrame_) afterFrame_();
-        if (paused_) {
+        if (appEvents_.paused()) {
             // No frame runs while paused: real time jumps to the resume, whose frame also brings
             // the focus changes scripted during the pause, in script order.
             auto resume = script_ ? script_->NextResumeTimeNs() : std::nullopt;

@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+#include "engine/app/AppEventQueue.h"
 #include "engine/device/CivilTime.h"
 #include "engine/device/FixedClockSource.h"
 #include "engine/input/ScriptSink.h"
@@ -39,12 +40,8 @@ class HeadlessDriver : public ScriptSink {
     void OnScriptQuit() override;
 
   private:
-    enum class AppEvent { Pause, Resume, FocusLost, Focus };
-    void DispatchAppEvents();
-
     std::optional<ScriptedInput> script_;
-    std::vector<AppEvent> appEvents_;
-    bool paused_ = false;
+    AppEventQueue appEvents_;
     bool quit_ = false;
     SimulatedClock clock_;
     std::shared_ptr<device::FixedClockSource> localClock_;

@@ -94,6 +94,7 @@ std::optional<Options> ParseOptions(int argc, char** argv, int& exitCode) {
     std::string screen, frames, seconds, seed, dpi, scene;
     std::string localTime;
     cli.add_flag("--headless", o.headless, "Run without a window on the simulated clock");
+    cli.add_flag("--mute", o.mute, "Play without sound (windowed runs)");
     auto* framesOpt = cli.add_option("--frames", frames, "Stop after N frames");
     auto* secondsOpt = cli.add_option("--seconds", seconds, "Stop after S seconds of game clock");
     auto* seedOpt = cli.add_option("--seed", seed, "Seed of the random source (headless runs)");

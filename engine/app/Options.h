@@ -11,6 +11,7 @@ namespace engine::app {
 
 struct Options {
     bool headless = false;
+    bool mute = false;  // windowed runs: no sound
     std::optional<int64_t> frames;
     std::optional<double> seconds;
     std::optional<uint64_t> seed;

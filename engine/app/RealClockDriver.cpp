@@ -26,7 +26,7 @@ void RealClockDriver::Install() {
         window_.PollEvents(*this, true);
         Input::NewFrame();
     });
-    FrameLoop::AddHook(Phase::AppEvents, "driver.app", [this] { DispatchAppEvents(); });
+    FrameLoop::AddHook(Phase::AppEvents, "driver.app", [this] { appEvents_.Dispatch(); });
     FrameLoop::AddHook(Phase::Render, "driver.render", [this] {
         window_.Draw();
         window_.Present();
@@ -34,46 +34,16 @@ void RealClockDriver::Install() {
 }
 
 void RealClockDriver::OnScriptPause() {
-    appEvents_.push_back(AppEvent::Pause);
+    appEvents_.Pause();
 }
 void RealClockDriver::OnScriptResume() {
-    appEvents_.push_back(AppEvent::Resume);
+    appEvents_.Resume();
 }
 void RealClockDriver::OnScriptFocus(bool focused) {
-    appEvents_.push_back(focused ? AppEvent::Focus : AppEvent::FocusLost);
+    appEvents_.Focus(focused);
 }
 void RealClockDriver::OnScriptQuit() {
     quit_ = true;
-}
-
-bool RealClockDriver::ResumeQueued() const {
-    return std::find(appEvents_.begin(), appEvents_.end(), AppEvent::Resume) != appEvents_.end();
-}
-
-void RealClockDriver::DispatchAppEvents() {
-    auto events = std::move(appEvents_);
-    appEvents_.clear();
-    Runtime& rt = Runtime::Get();
-    for (AppEvent e : events) {
-        switch (e) {
-            case AppEvent::Pause:
-                if (paused_) break;
-                paused_ = true;
-                rt.BroadcastPause(true);
-                break;
-            case AppEvent::Resume:
-                if (!paused_) break;
-                paused_ = false;
-                rt.BroadcastPause(false);
-                break;
-            case AppEvent::FocusLost:
-                rt.BroadcastFocus(false);
-                break;
-            case AppEvent::Focus:
-                rt.BroadcastFocus(true);
-                break;
-        }
-    }
 }
 
 void RealClockDriver::Run(std::optional<int64_t> maxFrames, std::optional<double> maxSeconds) {
@@ -88,9 +58,9 @@ void RealClockDriver::Run(std::optional<int64_t> maxFrames, std::optional<double
         if (endUnscaled && frames > 0 && Time::unscaledTimeNs() >= *endUnscaled) break;
         FrameLoop::RunFrame(delta, clock_.Now() - start);
         ++frames;
-        if (paused_) {
+        if (appEvents_.paused()) {
             // Minimised: no frame runs until the window comes back (or closes).
-            while (!ResumeQueued() && !quit_) window_.WaitEvents(*this, true);
+            while (!appEvents_.ResumeQueued() && !quit_) window_.WaitEvents(*this, true);
             pacer_.Restart();
             delta = kNanosPerSecond / Time::targetFrameRate();
             continue;

@@ -11,6 +11,7 @@
 #include <optional>
 #include <vector>
 
+#include "engine/app/AppEventQueue.h"
 #include "engine/app/Frontend.h"
 #include "engine/app/RealClock.h"
 #include "engine/input/ScriptSink.h"
@@ -34,15 +35,10 @@ class RealClockDriver : public ScriptSink {
     void OnScriptQuit() override;
 
   private:
-    enum class AppEvent { Pause, Resume, FocusLost, Focus };
-    void DispatchAppEvents();
-    bool ResumeQueued() const;
-
     Frontend& window_;
     RealClock& clock_;
     FramePacer pacer_;
-    std::vector<AppEvent> appEvents_;
-    bool paused_ = false;
+    AppEventQueue appEvents_;
     bool quit_ = false;
 };
 

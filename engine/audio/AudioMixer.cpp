@@ -26,6 +26,7 @@ struct State {
     math::Vec3 listenerPos{0.0f};
     math::Vec3 listenerVelocity{0.0f};
     Nanos listenerClock = 0;
+    AudioOutput* output = nullptr;
 };
 State& S() {
     static State s;
@@ -76,10 +77,18 @@ void AudioMixer::Update() {
     }
     // A snapshot: nothing here switches sources, but a backend reading them may.
     std::vector<AudioSource*> list = st.sources;
-    for (AudioSource* s : list) {
-        s->Track(s->transform().position(), now);
-        s->Advance(now);
-    }
+    for (AudioSource* s : list) s->Track(s->transform().position(), now);
+    // The output renders from the positions the voices had before this frame's advance.
+    if (st.output) st.output->Mix(now);
+    for (AudioSource* s : list) s->Advance(now);
+}
+
+void AudioMixer::SetOutput(AudioOutput* output) {
+    S().output = output;
+}
+
+AudioOutput* AudioMixer::output() {
+    return S().output;
 }
 
 HeardVoice AudioMixer::Heard(const AudioSource& s, float voiceVolume) {

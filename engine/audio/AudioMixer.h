@@ -5,7 +5,7 @@
 // a player would hear. Each entry (frame, event, the source's object path, clip, volume, pitch;
 // events "play", "loop", "one-shot", "pause", "resume", "stop") is also written to the debug log,
 // and the dump's "audio" section lists the listener, every source's state and the journal.
-// A windowed frontend mixes the same voices aloud from Heard().
+// A windowed frontend mixes the same voices aloud from Heard(), through an AudioOutput.
 #include <cstdint>
 #include <deque>
 #include <nlohmann/json.hpp>
@@ -15,6 +15,15 @@
 namespace engine {
 
 class AudioSource;
+
+// Where the voices are heard aloud (the windowed frontend's sound device). In the audio phase,
+// after the sources and the listener are tracked and before play positions advance, the mixer
+// asks it to render the sound of the frame up to `now` (the unscaled clock).
+class AudioOutput {
+  public:
+    virtual ~AudioOutput() = default;
+    virtual void Mix(int64_t now) = 0;
+};
 
 struct AudioJournalEntry {
     int frame = 0;
@@ -47,6 +56,10 @@ class AudioMixer {
     static const std::deque<AudioJournalEntry>& journal();
     static uint64_t journalDropped();
     static void Record(AudioJournalEntry entry);
+
+    // The output that plays the voices aloud (null: none, as headless). Not owned.
+    static void SetOutput(AudioOutput* output);
+    static AudioOutput* output();
 
     // The dump's "audio" section.
     static nlohmann::ordered_json DumpSection();

@@ -172,7 +172,8 @@ void AudioSource::PlayOneShot(std::shared_ptr<const AudioClip> clip, float volum
         return;
     }
     Record("one-shot", clip.get(), volume_ * volumeScale);
-    oneShots_.push_back(OneShot{std::move(clip), volumeScale, 0, Time::unscaledTimeNs()});
+    static uint64_t serials = 0;
+    oneShots_.push_back(OneShot{std::move(clip), volumeScale, 0, Time::unscaledTimeNs(), ++serials});
 }
 
 void AudioSource::PlayOneShotByPath(const std::string& path) {

@@ -15,6 +15,7 @@
 // full at minDistance to silent at maxDistance), spread 0..360 widens the stereo image (180 is
 // centred, 360 mirrors it) and dopplerLevel scales the pitch shift of relative motion. The mixer's
 // journal records every start, one-shot, pause, resume and stop (AudioMixer.h).
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -78,8 +79,14 @@ class AudioSource final : public Behaviour {
         float volumeScale = 1.0f;
         Nanos position = 0;
         Nanos lastClock = 0;
+        uint64_t serial = 0;  // tells one one-shot from another while they sound
     };
     const std::vector<OneShot>& oneShots() const { return oneShots_; }
+
+    // The clip voice's position and the clock it was last advanced to (an output that mixes
+    // the voices aloud renders what lies between that clock and now).
+    Nanos positionNs() const { return position_; }
+    Nanos clipClockNs() const { return lastClock_; }
 
     // The mixer's part: advances every voice to the clock `now` (unscaled).
     void Advance(Nanos now);

@@ -260,3 +260,94 @@ TEST_F(WindowRun, WithoutADisplayTheProgramRunsHeadlessSayingSo) {
     EXPECT_NE(r.output.find("--screenshot needs a window (no display)"), std::string::npos) << r.output;
     EXPECT_FALSE(fs::exists(dir_ / "x.png"));
 }
+
+namespace {
+// The window fixture's program (the test scenes' own components) on scene `scene`, its frame
+// at `at` seconds saved to `shot`.
+std::string SceneShot(const std::string& content, const fs::path& dir, int scene, const std::string& at) {
+    return std::string(FIXTURE_BIN) + " --content " + content + " --data-dir " + (dir / "data").string() +
+           " --mute --scene " + std::to_string(scene) + " --screenshot " + (dir / "shot.png").string() +
+           " --at " + at + " --dump " + (dir / "dump.json").string();
+}
+bool Bluish(Rgb c) {
+    return c.b > c.r + 40;
+}
+bool Orangeish(Rgb c) {
+    return c.r > c.b + 60 && c.g > c.b;
+}
+}  // namespace
+
+TEST_F(WindowRun, AModelUnderTheUiIsDrawnInItsPanelInTheCanvasOrder) {
+    auto r = Shell(display_->Environment() + SceneShot(Content(), dir_, 1, "0.5"));
+    ASSERT_EQ(r.code, 0) << r.output;
+    Picture picture(dir_ / "shot.png");
+    ASSERT_TRUE(picture.loaded());
+    // The panel (600 units, 300 pixels) at the centre; the ball model (300 units across) at its
+    // centre; the badge, a later sibling, over the ball's right side.
+    const float cx = 270, cy = 480;
+    EXPECT_TRUE(Reddish(picture.At(cx - 30, cy))) << picture.At(cx - 30, cy);
+    EXPECT_TRUE(Greenish(picture.At(cx + 50, cy))) << picture.At(cx + 50, cy);
+    const Rgb panel = picture.At(cx - 120, cy + 120);
+    EXPECT_TRUE(panel.r > 200 && panel.g > 190 && panel.b > 160) << panel;
+    // Only the UI camera draws it: the 3D camera's picture beside the panel is sky.
+    EXPECT_TRUE(Bluish(picture.At(cx, cy + 250))) << picture.At(cx, cy + 250);
+    // A model under a canvas group at alpha 0 shows nothing (150 pixels below the top).
+    EXPECT_TRUE(Bluish(picture.At(cx, 960 - 150))) << picture.At(cx, 960 - 150);
+}
+
+TEST_F(WindowRun, APortalShowsWhatItsCameraSeesUnderItsOwnSky) {
+    auto r = Shell(display_->Environment() + SceneShot(Content(), dir_, 2, "0.5"));
+    ASSERT_EQ(r.code, 0) << r.output;
+    Picture picture(dir_ / "shot.png");
+    ASSERT_TRUE(picture.loaded());
+    const json doc = ReadJson(dir_ / "dump.json");
+    const json& objects = doc["scenes"][0]["objects"];
+    engine::Runtime::Get().Reset();
+    engine::Screen::SetSize(540, 960);
+    auto cameraObject = engine::GameObject::Create("Camera");
+    cameraObject->transform().setPosition(Vec3((*FindObject(objects, "Main Camera"))["position"]));
+    auto cam = cameraObject->AddComponent<engine::Camera>();
+    auto at = [&](glm::vec3 p) { return glm::vec2(cam->WorldToScreenPoint(p)); };
+    // Through the portal (3 wide, 5 high, centred at x 0, y 2.5, z 0): the other sky above the
+    // ground, and the ball behind it; beside it, this world's sky.
+    const glm::vec2 through = at({0.0f, 4.5f, 0.0f}), beside = at({2.5f, 4.5f, 0.0f}),
+                    ball = at({0, 0.5f, 8});
+    EXPECT_TRUE(Orangeish(picture.At(through.x, through.y))) << picture.At(through.x, through.y);
+    EXPECT_TRUE(Bluish(picture.At(beside.x, beside.y))) << picture.At(beside.x, beside.y);
+    EXPECT_TRUE(Reddish(picture.At(ball.x, ball.y))) << picture.At(ball.x, ball.y);
+    engine::Runtime::Get().Reset();
+    engine::Screen::Reset();
+}
+
+TEST_F(WindowRun, AShownFullScreenAdIsAPanelOverTheGameWithItsCloseButton) {
+    auto r = Shell(display_->Environment() + SceneShot(Content(), dir_, 3, "1"));
+    ASSERT_EQ(r.code, 0) << r.output;
+    Picture picture(dir_ / "shot.png");
+    ASSERT_TRUE(picture.loaded());
+    // The panel covers the game (its sky and platform) in its dark colour, with white text in
+    // the middle band and the red close button at the top right.
+    auto dark = [](Rgb c) { return c.r < 40 && c.g < 40 && c.b < 50; };
+    EXPECT_GT(picture.Share(0, 0, 540, 300, dark), 0.95f);
+    EXPECT_GT(picture.Share(0, 600, 540, 700, Whitish), 0.02f);
+    auto red = [](Rgb c) { return c.r > 180 && c.g < 90 && c.b < 100; };
+    EXPECT_GT(picture.Share(540 - 140, 960 - 70, 540 - 30, 960 - 30, red), 0.5f);
+    // It is the sandbox's interstitial, open at that time and closed at the end of its showing.
+    const std::string journal = Slurp(dir_ / "data" / "ads.jsonl");
+    EXPECT_NE(journal.find("\"opened\""), std::string::npos) << journal;
+}
+
+TEST_F(WindowRun, SoundGoesToTheDeviceOrIsSilentSayingSoOnce) {
+    const std::string args =
+        " --content " + Content() + " --frames 20 --data-dir " + (dir_ / "data").string();
+    auto played = Shell(display_->Environment() + "SDL_AUDIODRIVER=dummy " + SKYROLL_BIN + args);
+    EXPECT_EQ(played.code, 0) << played.output;
+    EXPECT_EQ(played.output.find("No sound"), std::string::npos) << played.output;
+    auto none = Shell(display_->Environment() + "SDL_AUDIODRIVER=none-such " + SKYROLL_BIN + args);
+    EXPECT_EQ(none.code, 0) << none.output;
+    const size_t said = none.output.find("No sound (");
+    EXPECT_NE(said, std::string::npos) << none.output;
+    EXPECT_EQ(none.output.find("No sound (", said + 1), std::string::npos) << none.output;
+    auto muted = Shell(display_->Environment() + SKYROLL_BIN + args + " --mute");
+    EXPECT_EQ(muted.code, 0) << muted.output;
+    EXPECT_NE(muted.output.find("Sound is off (--mute)."), std::string::npos) << muted.output;
+}

@@ -205,6 +205,7 @@ void FullScreenAd::Present(ActionOf<const Reward&> onReward) {
         R().Record(network::Happened("closed", ad->format_, ad->unitId_));
         ad->fullScreenContentClosed();
     };
+    showing.format = format_;
     R().Play(behaviour, std::move(showing));
 }
 

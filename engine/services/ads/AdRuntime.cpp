@@ -53,6 +53,8 @@ void AdRuntime::Reset() {
     ++generation_;
     showing_ = false;
     paused_ = false;
+    open_.reset();
+    ending_.reset();
 }
 
 Nanos AdRuntime::DueIn(int extraMs) const {
@@ -76,18 +78,39 @@ void AdRuntime::Play(const UnitBehaviour& unit, Showing showing) {
         return;
     }
     showing_ = true;  // from the call on, so a second show in the same frame fails
-    At(opens, [this, opened = std::move(showing.opened)] {
-        PauseApp();
-        opened();
-    });
     bool reward = unit.outcome == ShowOutcome::Completed && showing.rewarded;
     Nanos closes = opens + static_cast<Nanos>(unit.showMs) * 1'000'000;
-    At(closes, [this, reward, rewarded = std::move(showing.rewarded), closed = std::move(showing.closed)] {
-        if (reward) rewarded();
-        showing_ = false;
-        ResumeApp();
-        closed();
-    });
+    auto ending = std::make_shared<Ending>();
+    ending->rewarded = std::move(showing.rewarded);
+    ending->closed = std::move(showing.closed);
+    At(opens,
+       [this, opened = std::move(showing.opened), ending, open = OpenAd{showing.format, closes, reward}] {
+           open_ = open;
+           ending_ = ending;
+           PauseApp();
+           opened();
+       });
+    At(closes, [this, reward, ending] { Finish(*ending, reward); });
+}
+
+void AdRuntime::Finish(Ending& ending, bool reward) {
+    if (ending.done) return;
+    ending.done = true;
+    if (ending_.get() == &ending) {
+        open_.reset();
+        ending_.reset();
+    }
+    if (reward) ending.rewarded();
+    showing_ = false;
+    ResumeApp();
+    ending.closed();
+}
+
+void AdRuntime::CloseOpenAd() {
+    if (!open_ || !ending_) return;
+    Record(EventRecord("panel", "close"));
+    auto ending = ending_;
+    Finish(*ending, false);
 }
 
 void AdRuntime::PauseApp() {

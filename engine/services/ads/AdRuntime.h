@@ -4,6 +4,8 @@
 // at the first frame at or after their due time, and the app's pause around a full-screen ad.
 // Internal to the ad services.
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -40,6 +42,7 @@ class AdRuntime {
 
     // The steps of one full-screen showing, each run on the main thread when it is due.
     struct Showing {
+        AdFormat format = AdFormat::Interstitial;
         std::function<void(const AdError&)> failed;
         std::function<void()> opened;
         std::function<void()> rewarded;  // empty for formats without a reward
@@ -52,8 +55,24 @@ class AdRuntime {
     void Play(const UnitBehaviour& unit, Showing showing);
     bool fullScreenShowing() const { return showing_; }
 
+    // The full-screen ad on screen, from its opening to its end (the windowed panel shows it).
+    struct OpenAd {
+        AdFormat format = AdFormat::Interstitial;
+        Nanos closes = 0;     // real clock
+        bool reward = false;  // a rewarded ad that grants its reward when it closes by itself
+    };
+    const std::optional<OpenAd>& openAd() const { return open_; }
+    // The player closes the ad on screen (the panel's close button): it ends at once, without
+    // the reward of an ad not watched to the end. Nothing when no ad is open.
+    void CloseOpenAd();
+
   private:
+    struct Ending {
+        std::function<void()> rewarded, closed;
+        bool done = false;
+    };
     AdRuntime() : record_("Ads") {}
+    void Finish(Ending& ending, bool reward);
     void PauseApp();
     void ResumeApp();
 
@@ -62,6 +81,8 @@ class AdRuntime {
     uint64_t generation_ = 0;
     bool showing_ = false;
     bool paused_ = false;
+    std::optional<OpenAd> open_;
+    std::shared_ptr<Ending> ending_;  // of the open ad
 };
 
 // A record's head: {"service": service, "call": call} or {"service": service, "event": event}.

@@ -9,7 +9,20 @@ namespace {
 AdRuntime& R() {
     return AdRuntime::Get();
 }
+std::vector<std::weak_ptr<BannerView>>& Views() {
+    static std::vector<std::weak_ptr<BannerView>> views;
+    return views;
+}
 }  // namespace
+
+std::vector<std::shared_ptr<BannerView>> BannerView::Visible() {
+    auto& views = Views();
+    std::erase_if(views, [](const std::weak_ptr<BannerView>& w) { return w.expired(); });
+    std::vector<std::shared_ptr<BannerView>> out;
+    for (const auto& w : views)
+        if (auto v = w.lock(); v && v->visible()) out.push_back(std::move(v));
+    return out;
+}
 
 std::shared_ptr<BannerView> BannerView::Create(const std::string& unitId, AdSize size, AdPosition position) {
     nlohmann::ordered_json j = network::Call("createBanner", AdFormat::Banner, unitId);
@@ -18,7 +31,9 @@ std::shared_ptr<BannerView> BannerView::Create(const std::string& unitId, AdSize
     j["adaptive"] = size.adaptive;
     j["position"] = PositionName(position);
     R().Record(std::move(j));
-    return std::make_shared<BannerView>(unitId, size, position);
+    auto view = std::make_shared<BannerView>(unitId, size, position);
+    Views().push_back(view);
+    return view;
 }
 
 void BannerView::LoadAd(const AdRequest& request) {
@@ -53,6 +68,7 @@ void BannerView::Loaded(uint64_t load) {
     const UnitBehaviour& behaviour = network::Behaviour(unitId_);
     auto live = [this, load] { return !destroyed_ && load_ == load; };
 
+    hasAd_ = true;
     R().Record(network::Happened("loaded", AdFormat::Banner, unitId_));
     loaded();
     if (!live()) return;

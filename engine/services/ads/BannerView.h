@@ -6,6 +6,7 @@
 // at set times after a load, and refresh it with a new load.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/Event.h"
 #include "engine/services/ads/AdTypes.h"
@@ -25,6 +26,10 @@ class BannerView : public std::enable_shared_from_this<BannerView> {
     AdPosition position() const { return position_; }
     bool destroyed() const { return destroyed_; }
     bool expanded() const { return expanded_; }
+    // Filled at least once and not destroyed: on screen.
+    bool visible() const { return hasAd_ && !destroyed_; }
+    // The banners on screen, oldest first (the windowed frontend draws them in their slots).
+    static std::vector<std::shared_ptr<BannerView>> Visible();
 
     Event<> loaded;
     Event<const AdError&> loadFailed;
@@ -47,6 +52,7 @@ class BannerView : public std::enable_shared_from_this<BannerView> {
     uint64_t load_ = 0;  // the load in force; a newer load or Destroy drops older results
     bool destroyed_ = false;
     bool expanded_ = false;
+    bool hasAd_ = false;
 };
 
 }  // namespace engine::services::ads

@@ -164,6 +164,7 @@ void MediationFullScreen::Show(const std::string& unitId, const std::string& pla
         R().Record(Happened("hidden", info));
         hidden(unitId, info);
     };
+    showing.format = format_;
     R().Play(Behaviour(unitId), std::move(showing));
 }
 
@@ -321,6 +322,13 @@ bool MediationBanners::IsShown(const std::string& unitId) const {
 std::map<std::string, std::string> MediationBanners::Extras(const std::string& unitId) const {
     auto it = banners_.find(unitId);
     return it == banners_.end() ? std::map<std::string, std::string>{} : it->second.extras;
+}
+
+std::vector<AdPosition> MediationBanners::Visible() const {
+    std::vector<AdPosition> out;
+    for (const auto& [unit, b] : banners_)
+        if (b.shown && b.hasAd) out.push_back(b.position);
+    return out;
 }
 
 void MediationBanners::Reset() {

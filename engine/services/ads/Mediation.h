@@ -10,6 +10,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/core/Action.h"
 #include "engine/core/Event.h"
@@ -80,6 +81,8 @@ class MediationBanners {
 
     bool Exists(const std::string& unitId) const;
     bool IsShown(const std::string& unitId) const;
+    // The positions of the banners on screen (shown and filled), for the windowed frontend.
+    std::vector<AdPosition> Visible() const;
     // The banner's extras as set.
     std::map<std::string, std::string> Extras(const std::string& unitId) const;
 

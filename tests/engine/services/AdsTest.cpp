@@ -9,6 +9,7 @@
 #include "engine/core/Action.h"
 #include "engine/input/Screen.h"
 #include "engine/log/Log.h"
+#include "engine/services/ads/AdRuntime.h"
 #include "engine/services/ads/BannerView.h"
 #include "engine/services/ads/NativeAd.h"
 
@@ -636,3 +637,43 @@ TEST_F(AdsTest, TheJournalAndTheDumpHoldEveryCallAndEventInOrder) {
 }
 
 }  // namespace
+
+TEST_F(AdsTest, TheOpenAdIsKnownUntilItEndsAndClosingItEarlyForfeitsTheReward) {
+    WriteSandbox(R"({"mediation": {"default": {"showMs": 1000}}})");
+    OpenDataDir();
+    HearPause();
+    Frame();
+    StartMediation();
+    std::vector<std::string> heard;
+    Mediation::rewarded().receivedReward.Subscribe(
+        [&](const std::string&, const Reward&, const AdInfo&) { heard.push_back("reward"); });
+    Mediation::rewarded().hidden.Subscribe(
+        [&](const std::string&, const AdInfo&) { heard.push_back("hidden"); });
+    AdRuntime& runtime = AdRuntime::Get();
+    runtime.CloseOpenAd();  // nothing open: nothing happens
+    for (const bool closeEarly : {false, true}) {
+        heard.clear();
+        trace_.lines.clear();
+        Mediation::rewarded().Load("r");
+        Frame();
+        Mediation::rewarded().Show("r");
+        EXPECT_FALSE(runtime.openAd());  // it opens on the next frame
+        Frame();
+        ASSERT_TRUE(runtime.openAd());
+        EXPECT_EQ(runtime.openAd()->format, AdFormat::Rewarded);
+        EXPECT_TRUE(runtime.openAd()->reward);
+        // Its 1 s runs from the show's due time, a frame before this one.
+        EXPECT_EQ(runtime.openAd()->closes - Time::realtimeNs(), 987'500'000);
+        Frames(40);
+        if (closeEarly) runtime.CloseOpenAd();
+        Frames(60);
+        EXPECT_FALSE(runtime.openAd());
+        EXPECT_FALSE(runtime.fullScreenShowing());
+        const std::vector<std::string> expected =
+            closeEarly ? std::vector<std::string>{"hidden"} : std::vector<std::string>{"reward", "hidden"};
+        EXPECT_EQ(heard, expected);
+        // Paused while it showed, resumed once.
+        ASSERT_EQ(trace_.lines.size(), 2u);
+        EXPECT_THAT(trace_.lines[1], HasSubstr("resume"));
+    }
+}
