@@ -7,6 +7,7 @@
 #include <string>
 
 #include "GameRun.h"
+#include "tests/support/ContentFolder.h"
 
 using e2e::Fields;
 using e2e::Json;
@@ -166,4 +167,16 @@ TEST_F(LevelChainRun, WithTheDeveloperToolsF9OpensTheLevelJump) {
     EXPECT_EQ((*Object(plain.dump, "Tutorial Canvas/LevelJump"))["activeSelf"], false);
     EXPECT_EQ(SavedProgress(plain)["LevelCurrent"], 0);
     EXPECT_EQ(Manager(plain)["currentLevel"], "Course");
+}
+
+TEST_F(LevelChainRun, AMissingLevelTemplateIsLoggedAndTheChainStopsBeforeIt) {
+    const testing_support::ContentFolder content(dir_ / "content", {{"Level/NormalLevel/002_v01", ""}});
+    content_ = content.root();
+    const e2e::GameRun r = Launch("0.50 tap BtnPlay\n", 1.0);
+    ASSERT_EQ(r.code, 0) << r.output;
+    EXPECT_NE(r.output.find("GameManager: no level template Level/NormalLevel/002_v01"), std::string::npos);
+    EXPECT_EQ(Manager(r)["currentLevel"], "Course");
+    EXPECT_EQ(Manager(r)["nextLevel1"], nullptr);
+    EXPECT_EQ(Root(r.dump, "Gate", 2), nullptr) << "no gate on a level that is not there";
+    EXPECT_TRUE(Gate(r, 1).armed) << "the first course plays as ever";
 }
