@@ -30,7 +30,9 @@
 #include "game/core/LoadingControl.h"
 #include "game/core/LoadingUI.h"
 #include "game/core/MiniLevel.h"
+#include "game/core/NormalLevelControl.h"
 #include "game/core/ObjectCheckPoint.h"
+#include "game/core/RecordsSection.h"
 #include "game/core/RemoteConfigController.h"
 #include "game/core/RunReporter.h"
 #include "game/core/RunStateSection.h"
@@ -109,6 +111,7 @@ void RegisterComponents() {
     KeyObjectControl::RegisterType();
     CoinObject::RegisterType();
     GameManager::RegisterType();
+    NormalLevelControl::RegisterType();
     Audio::RegisterType();
     AudioControl::RegisterType();
     LoadingUI::RegisterType();
@@ -157,6 +160,7 @@ void RegisterComponents() {
     FirebaseAnalyticsControl::RegisterType();
 
     AddRunStateSection();
+    AddRecordsSection();
     NameGenerator::RegisterType();
     RandomGenerator::Sample::Scripts::FantasyNameGenerator::RegisterType();
     NamePreview::RegisterType();

@@ -23,6 +23,7 @@
 #include "game/core/Globals.h"
 #include "game/core/LevelMapControl.h"
 #include "game/core/MiniLevel.h"
+#include "game/core/NormalLevelControl.h"
 #include "game/play/BallBehaviour.h"
 #include "game/play/BallGiro.h"
 #include "game/play/BananaModeMananger.h"
@@ -111,8 +112,11 @@ void GameManager::RegisterType() {
         .Field("countBanana", &M::countBanana)
         .Field("timeBanana", &M::timeBanana)
         .Field("isCooldownTimeBanana", &M::isCooldownTimeBanana)
+        .Field("normalLevelControl", &M::normalLevelControl)
         .Field("racingControl", &M::racingControl)
         .Field("bananaModeMananger", &M::bananaModeMananger)
+        .Field("objFxCoin", &M::objFxCoin)
+        .Field("listCoinFX", &M::listCoinFX)
         .Field("tutorialRecordControl", &M::tutorialRecordControl)
         .Field("parSnow", &M::parSnow)
         .Method("BtnPlay", &M::BtnPlay)
@@ -121,6 +125,7 @@ void GameManager::RegisterType() {
         .Method("LoadNextLevel", &M::LoadNextLevel)
         .Method("InitTest", &M::InitTest)
         .Method("CallCheckBall", &M::CallCheckBall)
+        .Method("CallChangeBall", &M::CallChangeBall)
         .Method("CallEndGame", &M::CallEndGame)
         .Method("AddBanana", &M::AddBanana)
         .Method("ChangeSnow", &M::ChangeSnow)
@@ -133,6 +138,7 @@ void GameManager::Start() {
         if (const BaseWorldmap* world = worlds->BaseWorldDic().Find(worlds->GetCurrentSkybox()))
             engine::RenderSettings::setSkybox(world->materialSkyBox);
     }
+    listCoinFX.clear();
     Init(true, false);
 }
 
@@ -368,12 +374,14 @@ void GameManager::BtnPlay() {
     Globals::appState() = AppState::game;
     Game::PlayBTN();
     SetCurrentGateAndLevel();
+    if (TracksProgress() && normalLevelControl) normalLevelControl->Init();
     if (gameType == GameType::racing && racingControl) racingControl->Play();
     if (gameType == GameType::banana && bananaModeMananger) bananaModeMananger->Play();
 }
 
 void GameManager::CallEndGame() {
     if (auto ui = UIControl::Instance()) ui->CallEndGame();
+    if (TracksProgress() && normalLevelControl) normalLevelControl->CallEndGame();
 }
 
 void GameManager::AddBanana() {
@@ -410,6 +418,53 @@ void GameManager::DeActiveSnow() {
 
 void GameManager::CallCheckBall() {
     if (currentLevel) currentLevel->CheckBall();
+}
+
+void GameManager::CallChangeBall() {
+    if (currentLevel) currentLevel->ChangeBall();
+}
+
+engine::Ref<engine::GameObject> GameManager::PoolFXCoin() {
+    for (const engine::Ref<engine::GameObject>& fx : listCoinFX) {
+        // A destroyed effect tests absent and is passed over.
+        if (!fx || fx->activeSelf()) continue;
+        fx->SetActive(true);
+        return fx;
+    }
+    if (!objFxCoin) return {};
+    // A path that names nothing costs the effect, not the coin's flight.
+    const engine::TemplateHandle t = objFxCoin.Load();
+    if (!t) {
+        engine::log::DebugText("GameManager: no coin effect template " + objFxCoin.path());
+        return {};
+    }
+    auto fx = engine::Instantiate(t);
+    listCoinFX.push_back(fx);
+    return fx;
+}
+
+engine::math::Vec3 GameManager::GetFinishPos() const {
+    if (!currentLevel || !currentLevel->posEnd) return engine::math::Vec3(0.0f);
+    const engine::Transform& end = *currentLevel->posEnd;
+    return end.position() + end.forward() * 4.5f + end.up() * 0.5f;
+}
+
+float GameManager::GetDistanceToFinish(const engine::Transform& trs) const {
+    if (currentGate) return engine::math::Distance(trs.position(), currentGate->transform().position());
+    if (finishPortal) return engine::math::Distance(trs.position(), finishPortal->transform().position());
+    return 0.0f;
+}
+
+engine::Ref<engine::Transform> GameManager::GetPosNextPoint() const {
+    return currentLevel ? currentLevel->GetPosNextPoint() : engine::Ref<engine::Transform>();
+}
+
+engine::Ref<engine::Transform> GameManager::GetPosMiniMap() const {
+    return currentLevel ? currentLevel->GetPosMiniMap() : engine::Ref<engine::Transform>();
+}
+
+bool GameManager::TracksProgress() const {
+    return gameType == GameType::normal || gameType == GameType::rnd_level;
 }
 
 void GameManager::BuildNormalChain() {

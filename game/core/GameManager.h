@@ -12,6 +12,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
+#include "engine/math/Types.h"
 #include "game/core/GameType.h"
 #include "game/core/SingletonAbstract.h"
 #include "game/core/StructMapRnd.h"
@@ -28,6 +29,7 @@ class BananaModeMananger;
 class FinishGate;
 class FinishPortal;
 class LevelMapControl;
+class NormalLevelControl;
 class OrbitCamera;
 class RacingControl;
 class TutorialRecordControl;
@@ -70,17 +72,33 @@ class GameManager : public SingletonAbstract<GameManager> {
     void PoolFinishGate(engine::Transform* /*trs*/) {}
 
     // The home screen's Play: game music, appState game, the run starts, the level and its gate
-    // are armed, then the mode's own start.
+    // are armed, then the mode's own start (the progress bar in normal and random levels).
     void BtnPlay();
-    // The in-play screens close and the mode's result flow starts.
+    // The in-play screens close and the mode's result flow starts; normal and random levels stop
+    // their progress bar.
     void CallEndGame();
     void AddBanana();
     // Snow over the gate-to-gate stretches of the normal chain in the snowy worlds (1 and 5).
     void ChangeSnow();
     void ActiveSnow();
     void DeActiveSnow();
-    // The level's checkpoints refresh their prizes.
+    // The current level's checkpoints refresh their prizes (after a checkpoint is taken and after
+    // a life is spent on a respawn).
     void CallCheckBall();
+    // The current level's checkpoints show the newly selected ball (the ball shop closing).
+    void CallChangeBall();
+    // A free coin effect, activated: the first inactive one of the pool, else a new one appended.
+    // None when every effect is busy and no effect template can be had (logged when its path
+    // names nothing).
+    engine::Ref<engine::GameObject> PoolFXCoin();
+    // Where a rival glides at the finish: 4.5 along the current level's end anchor, 0.5 up.
+    engine::math::Vec3 GetFinishPos() const;
+    // Straight-line distance from `trs` to the current gate, else to the finish portal; 0 with
+    // neither.
+    float GetDistanceToFinish(const engine::Transform& trs) const;
+    // The current level's skip target and mini-map return point; none without a current level.
+    engine::Ref<engine::Transform> GetPosNextPoint() const;
+    engine::Ref<engine::Transform> GetPosMiniMap() const;
 
     // The resource path of a level index as CreateLevel outside a mini map uses it.
     std::string LevelPath(int index) const;
@@ -132,8 +150,12 @@ class GameManager : public SingletonAbstract<GameManager> {
     int countBanana = 0;
     float timeBanana = 0.0f;
     bool isCooldownTimeBanana = false;
+    engine::Ref<NormalLevelControl> normalLevelControl;
     engine::Ref<RacingControl> racingControl;
     engine::Ref<BananaModeMananger> bananaModeMananger;
+    // The coin pickup effect and its pool (each effect deactivates itself when done).
+    engine::TemplateRef objFxCoin;
+    std::vector<engine::Ref<engine::GameObject>> listCoinFX;
     engine::Ref<TutorialRecordControl> tutorialRecordControl;
     // Snow emitters; the first two are placed over the chain.
     std::vector<engine::Ref<engine::ParticleSystem>> parSnow;
@@ -159,6 +181,8 @@ class GameManager : public SingletonAbstract<GameManager> {
     // The visual ball dressed in the pooled parts of the selected ball.
     void DressBall();
     void PlaceSnow(size_t index, const FinishGate& from, const FinishGate& to);
+    // Normal and random levels show the progress bar.
+    bool TracksProgress() const;
 };
 
 }  // namespace game

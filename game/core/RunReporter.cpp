@@ -13,6 +13,7 @@
 #include "game/core/DataBallManager.h"
 #include "game/core/EnumName.h"
 #include "game/core/Game.h"
+#include "game/core/GameManager.h"
 #include "game/core/Globals.h"
 #include "game/core/LoadingControl.h"
 #include "game/core/SplScenesControl.h"
@@ -112,6 +113,7 @@ void RunReporter::LateUpdate() {
     }
     ReportCamera();
     ReportStartup();
+    ReportCoins();
 }
 
 // The start-up's stage as it changes (the bar's percentage where it holds) and the curtain's.
@@ -150,6 +152,14 @@ void RunReporter::ReportStartup() {
                               engine::Time::frameCount(), stage);
         }
     }
+}
+
+void RunReporter::ReportCoins() {
+    auto manager = GameManager::Instance();
+    if (!manager || manager->coin == coins_) return;
+    coins_ = manager->coin;
+    engine::log::Info("{:.3f}s frame {}: the run's coins {}", engine::Time::realtimeSinceStartup(),
+                      engine::Time::frameCount(), coins_);
 }
 
 // After the rig's own step: a framing as it begins and again once its yaw has arrived and the

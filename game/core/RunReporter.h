@@ -2,8 +2,8 @@
 // Reports what happened during a run, one line each: the player's touches, keys and app events,
 // the notes that buttons bound to Note send it (kept for the dump, each with its frame), and what
 // the run made of it all: the start-up's stages and the loading curtain's, its state changes, falls, the
-// camera's framings and shakes, the skin the visual ball wears and where it faces at each change of
-// state and, at the end, where the ball stands.
+// coins taken, the camera's framings and shakes, the skin the visual ball wears and where it faces at
+// each change of state and, at the end, where the ball stands.
 #include <glm/vec3.hpp>
 #include <string>
 #include <vector>
@@ -40,6 +40,7 @@ class RunReporter : public engine::Behaviour {
     void ReportStartup();
     void ReportSkin();
     void ReportVisual();
+    void ReportCoins();
 
     int touches_ = 0;
     int falls_ = 0;
@@ -55,6 +56,7 @@ class RunReporter : public engine::Behaviour {
     std::string startupStage_;
     std::string curtainStage_;
     engine::Ref<BallGiro> giro_;
+    int coins_ = 0;
 };
 
 }  // namespace game

@@ -3,6 +3,7 @@
 #include "engine/core/Registry.h"
 #include "engine/device/NumberFormat.h"
 #include "engine/log/Log.h"
+#include "engine/ui/Slider.h"
 
 namespace game {
 
@@ -14,6 +15,7 @@ void Line(const std::string& op, const std::string& arg) {
 
 void GameplayUI::RegisterType() {
     engine::Registry::Register<GameplayUI>("GameplayUI")
+        .Field("sliderNormalGame", &GameplayUI::sliderNormalGame)
         .Method("ChangeSliderNormal", &GameplayUI::ChangeSliderNormal)
         .Method("ChangeSliderTimeBanana", &GameplayUI::ChangeSliderTimeBanana)
         .Method("ChangeTextBanana", &GameplayUI::ChangeTextBanana)
@@ -21,7 +23,8 @@ void GameplayUI::RegisterType() {
 }
 
 void GameplayUI::ChangeSliderNormal(float value) {
-    Line("ChangeSliderNormal", engine::device::FormatGeneral(value));
+    // Every frame of a level: shown on the slider, not logged.
+    if (sliderNormalGame) sliderNormalGame->setValue(value);
 }
 void GameplayUI::ChangeSliderTimeBanana(float value) {
     Line("ChangeSliderTimeBanana", engine::device::FormatGeneral(value));

@@ -80,7 +80,8 @@ TEST_F(CourseRun, PlayArmsTheCourseAndItsGateAndThePassFinishesOnce) {
     ASSERT_EQ(after.code, 0) << after.output;
     EXPECT_EQ(trigger(after), true);
     EXPECT_EQ(sparks(after), true);
-    EXPECT_NE(after.output.find("ObjectCheckPoint.CheckBall()"), std::string::npos);
+    EXPECT_NE((*Fields(after.dump, "Course/Checkpoint", "ObjectCheckPoint"))["objBall"], nullptr)
+        << "the prize is mounted";
 
     // 0.6 s after the pass the burst is still in the air: one burst's worth of particles.
     const e2e::GameRun end = Play(script, 9.2, "end");

@@ -1,6 +1,7 @@
 // Every packaged course piece: its anchors are set, below its root, named as the game looks them
 // up, and the start and end anchors face the piece's own +Z (the push at Play and the snow assume
-// courses run along it); every element it lists is part of it.
+// courses run along it); every element it lists is part of it. Its pickups are triggers the ball's
+// handler recognises, and its start lies away from its gate (the progress bar needs a way to go).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +11,10 @@
 
 #include "engine/assets/Instantiate.h"
 #include "engine/assets/Resources.h"
+#include "engine/math/Vector.h"
+#include "engine/physics/Collider.h"
+#include "game/core/CoinObject.h"
+#include "game/core/KeyObjectControl.h"
 #include "game/core/LevelMapControl.h"
 #include "game/core/MiniLevel.h"
 #include "game/core/ObjectCheckPoint.h"
@@ -91,6 +96,36 @@ void CheckPiece(const P& piece, const Ref<Transform>& miniMap, const auto& porta
     below("portals", portals);
 }
 
+// A pickup's trigger: on its own object, which carries one of `tags` and the trigger layer.
+void CheckTrigger(const engine::GameObject& g, const Ref<engine::Collider>& col,
+                  std::vector<std::string> tags) {
+    SCOPED_TRACE(g.name);
+    EXPECT_NE(std::find(tags.begin(), tags.end(), g.tag), tags.end()) << "tagged " << g.tag;
+    EXPECT_EQ(static_cast<int>(g.layer), engine::LayerMask::NameToLayer("Trigger"));
+    ASSERT_TRUE(col);
+    EXPECT_TRUE(col->isTrigger());
+    EXPECT_EQ(&col->gameObject(), &g);
+}
+
+void CheckPickups(const engine::GameObject& root) {
+    for (const auto& coin : root.GetComponentsInChildren<game::CoinObject>(true)) {
+        CheckTrigger(coin->gameObject(), coin->col, {"Collectable", "banana"});
+        // The flying part is the coin's own root, so it leaves the piece when taken.
+        EXPECT_EQ(coin->parent.get(), &coin->transform());
+        EXPECT_TRUE(coin->objCoin);
+    }
+    for (const auto& key : root.GetComponentsInChildren<game::KeyObjectControl>(true)) {
+        CheckTrigger(key->gameObject(), key->col, {"LevelKey"});
+        EXPECT_TRUE(key->keyObj && key->trs);
+    }
+    for (const auto& cp : root.GetComponentsInChildren<game::ObjectCheckPoint>(true)) {
+        CheckTrigger(cp->gameObject(), cp->col, {"Spawnpoint"});
+        ASSERT_TRUE(cp->ball && cp->ticket && cp->trsParentBall && cp->startpar && cp->endpar);
+        EXPECT_TRUE(cp->trsParentBall->IsChildOf(cp->ball->transform()));
+        EXPECT_FALSE(cp->ticket->activeSelf());
+    }
+}
+
 }  // namespace
 
 class PackagedPiecesTest : public GameTest {};
@@ -108,6 +143,27 @@ TEST_F(PackagedPiecesTest, EveryPieceHasItsAnchorsAlongItsOwnForward) {
             CheckPiece(*part, part->posPosMiniMap, part->portalEnviroments);
         } else {
             ADD_FAILURE() << "the root carries neither LevelMapControl nor MiniLevel";
+        }
+        engine::Object::Destroy(root);
+        Frame();
+    }
+}
+
+TEST_F(PackagedPiecesTest, EveryPickupIsARecognisedTriggerAndEveryStartLiesAwayFromItsGate) {
+    // The pickup prefabs on their own too: the banana is on no packaged piece yet.
+    std::vector<std::string> paths = {"Prefabs/Coin", "Prefabs/Banana", "Prefabs/Key", "Prefabs/Checkpoint"};
+    for (const std::string& piece : PackagedPieces()) paths.push_back(piece);
+    for (const std::string& path : paths) {
+        SCOPED_TRACE(path);
+        auto root = engine::Instantiate(engine::Resources::Load(path));
+        ASSERT_TRUE(root);
+        CheckPickups(*root);
+        if (auto level = root->GetComponent<game::LevelMapControl>();
+            level && level->posStart && level->posEnd) {
+            // The gate (or end portal) stands 2.5 back from the end anchor.
+            const engine::Transform& end = *level->posEnd;
+            const engine::math::Vec3 gate = end.position() - 2.5f * end.forward();
+            EXPECT_GT(engine::math::Distance(level->posStart->position(), gate), 10.0f);
         }
         engine::Object::Destroy(root);
         Frame();

@@ -31,7 +31,7 @@ using game::ObjectCheckPoint;
 namespace {
 
 // One element of every kind, two debris bodies, three checkpoints (A switched off, B left taken
-// by its template) and no see-saw list at all.
+// by its template, C with a prize holder) and no see-saw list at all.
 const char* kPiece = R"({
   "name": "Piece",
   "components": [{"type": "LevelMapControl", "fields": {
@@ -53,7 +53,8 @@ const char* kPiece = R"({
                                  "components": [{"type": "ParticleSystem", "fields": {"playOnAwake": false}}]}]}]},
     {"name": "B", "transform": {"position": [0, 0, 20]},
      "components": [{"type": "ObjectCheckPoint", "fields": {"iscollect": true}}]},
-    {"name": "C", "transform": {"position": [0, 0, 30]}, "components": [{"type": "ObjectCheckPoint"}]},
+    {"name": "C", "transform": {"position": [0, 0, 30]},
+     "components": [{"type": "ObjectCheckPoint", "fields": {"ball": "Prize"}}], "children": [{"name": "Prize"}]},
     {"name": "Hammer", "components": [{"type": "HammerControl"}]},
     {"name": "Mover", "components": [{"type": "MoveingPlatform"}]},
     {"name": "Hinge", "components": [{"type": "PlatformHinge"}]},
@@ -152,38 +153,34 @@ TEST_F(LevelPieceTest, SetCurrentLevelStartsTheElementsInOrderSkippingTheGoneAnd
     piece->SetCurrentLevel();
     const std::vector<std::string> expected = {
         "DestroyFollowVelocity.Init()",  // the gone debris body is skipped
-        "ObjectCheckPoint.CheckBall()", "ObjectCheckPoint.CheckBall()", "ObjectCheckPoint.CheckBall()",
-        "HammerControl.CallStart()",    "MoveingPlatform.CallStart()",  "PlatformHinge.OnLevelReady()",
+        "HammerControl.CallStart()",    "MoveingPlatform.CallStart()", "PlatformHinge.OnLevelReady()",
         "RollingBallSpawner.Init()",    "BulletBallSpawner2.Init()",
     };
     EXPECT_EQ(Calls(), expected);
-    // Armed checkpoints: on, not taken, their sparks playing with their children.
+    // Armed checkpoints: on, not taken, their sparks playing with their children, their prize
+    // prepared (outside a normal level, with no manager here: none shown).
     EXPECT_TRUE(a->enabled());
     EXPECT_FALSE(b->Iscollect());
     EXPECT_TRUE(sparks->isPlaying());
     EXPECT_TRUE(inner->isPlaying());
+    auto c = Checkpoint(*piece, "C");
+    EXPECT_FALSE(c->ball->activeSelf());
 
-    // The other walks run through the lists that are there as well.
-    log_.Clear();
+    // The prize refresh runs through the lists that are there as well.
+    c->ball->SetActive(true);
     piece->CheckBall();
     piece->ChangeBall();
-    EXPECT_EQ(Calls(),
-              (std::vector<std::string>{"ObjectCheckPoint.CheckBall()", "ObjectCheckPoint.CheckBall()",
-                                        "ObjectCheckPoint.CheckBall()", "ObjectCheckPoint.ChangeBall()",
-                                        "ObjectCheckPoint.ChangeBall()", "ObjectCheckPoint.ChangeBall()"}));
+    EXPECT_FALSE(c->ball->activeSelf());
 }
 
-TEST_F(LevelPieceTest, CallDestroyReleasesEveryCheckpointBeforeThePieceGoes) {
-    // Destroying the root first would leave the checkpoints absent, and their models would go
-    // with the piece.
+TEST_F(LevelPieceTest, CallDestroyRunsTheHooksAndRemovesThePiece) {
+    // That the checkpoints' models are given back first is a pickups test.
     auto piece = MakePiece();
     Ref<GameObject> root(piece->gameObject());
     log_.Clear();
     piece->CallDestroy();
     EXPECT_EQ(Calls(),
-              (std::vector<std::string>{"ObjectCheckPoint.CallDestroy()", "ObjectCheckPoint.CallDestroy()",
-                                        "ObjectCheckPoint.CallDestroy()", "HammerControl.CallDestroy()",
-                                        "MoveingPlatform.CallDestroy()"}));
+              (std::vector<std::string>{"HammerControl.CallDestroy()", "MoveingPlatform.CallDestroy()"}));
     EXPECT_FALSE(root);
     Frame();
     EXPECT_EQ(GameObject::Find("Piece"), nullptr);
@@ -262,7 +259,7 @@ TEST_F(LevelPieceTest, PlayArmsTheCurrentPieceAndThenItsGate) {
     manager->currentGate = {};
     log_.Clear();
     manager->SetCurrentGateAndLevel();
-    EXPECT_EQ(Calls().size(), 10u);
+    EXPECT_EQ(Calls().size(), 7u);
 }
 
 TEST_F(LevelPieceTest, TheSpawnMarkerIsMadeOnceAtTheOrigin) {
