@@ -113,6 +113,8 @@ void RegisterComponents() {
     GameManager::RegisterType();
     NormalLevelControl::RegisterType();
     Audio::RegisterType();
+    AudioManager::RegisterType();
+    AudioPlayer::RegisterType();
     AudioControl::RegisterType();
     LoadingUI::RegisterType();
     TestMaps::RegisterType();
