@@ -2,12 +2,15 @@
 // Runs of the game (from launch, or of the game scene on its own) from an input script, read back through the
 // --dump document and the log, on the shared end-to-end fixture.
 #include <cstdio>
+#include <map>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "E2eFixture.h"
+#include "tests/support/ContentFolder.h"
 
 namespace e2e {
 
@@ -125,5 +128,17 @@ class GameRunTest : public HeadlessRun {
         return Slurp(fs::path(SKYROLL_SOURCE_DIR) / relative);
     }
 };
+
+// The shipped first course has no wall to hit: this content is the game's with a wall across the
+// start platform, for the runs that hit one.
+inline std::unique_ptr<testing_support::ContentFolder> WallAcrossTheStart(const fs::path& dir) {
+    const std::string course = "Level/NormalLevel/001_v01";
+    Json level = Json::parse(Slurp(fs::path(SKYROLL_SOURCE_DIR) / "content" / (course + ".json")));
+    level["children"].push_back({{"name", "Wall"},
+                                 {"template", "Prefabs/Platform"},
+                                 {"transform", {{"position", {0, 2, 12}}, {"scale", {8, 2, 1}}}}});
+    return std::make_unique<testing_support::ContentFolder>(
+        dir, std::map<std::string, std::string>{{course, level.dump(1)}});
+}
 
 }  // namespace e2e
