@@ -38,6 +38,7 @@
 #include "game/core/RunStateSection.h"
 #include "game/core/SpawnPoint.h"
 #include "game/core/SplScenesControl.h"
+#include "game/core/TestMaps.h"
 #include "game/core/TouchHandler.h"
 #include "game/core/TrackingPermission.h"
 #include "game/core/Utils.h"
@@ -48,6 +49,7 @@
 #include "game/play/BallBehaviour.h"
 #include "game/play/BallGiro.h"
 #include "game/play/BallSpinner.h"
+#include "game/play/BananaModeMananger.h"
 #include "game/play/BoardIndexRacing.h"
 #include "game/play/BulletBallSpawner2.h"
 #include "game/play/CameraViewTrigger.h"
@@ -63,6 +65,7 @@
 #include "game/play/PlatformHinge.h"
 #include "game/play/PlatformTemporary.h"
 #include "game/play/PortalEnviroment.h"
+#include "game/play/RacingControl.h"
 #include "game/play/RollingBallSpawner.h"
 #include "game/play/Rotate.h"
 #include "game/play/RotateControl.h"
@@ -73,6 +76,7 @@
 #include "game/play/TutorialRecordControl.h"
 #include "game/play/TutorialTouchView.h"
 #include "game/play/ValueEndGameSuperBonus.h"
+#include "game/screens/EndGameControl.h"
 #include "game/screens/GameplayUI.h"
 #include "game/screens/IngameUI.h"
 #include "game/screens/MenuUI.h"
@@ -119,6 +123,7 @@ void RegisterComponents() {
     AudioPlayer::RegisterType();
     AudioControl::RegisterType();
     LoadingUI::RegisterType();
+    TestMaps::RegisterType();
     // start-up
     DataManager::RegisterType();
     LoadingControl::RegisterType();
@@ -156,11 +161,14 @@ void RegisterComponents() {
     SkinableRotate::RegisterType();
     MaskObject::RegisterType();
     TextCollider::RegisterType();
+    RacingControl::RegisterType();
+    BananaModeMananger::RegisterType();
     // screens
     UIControl::RegisterType();
     MenuUI::RegisterType();
     IngameUI::RegisterType();
     GameplayUI::RegisterType();
+    EndGameControl::RegisterType();
     // services
     AdsControl::RegisterType();
     FirebaseAnalyticsControl::RegisterType();
