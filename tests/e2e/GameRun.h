@@ -141,4 +141,14 @@ inline std::unique_ptr<testing_support::ContentFolder> WallAcrossTheStart(const 
         dir, std::map<std::string, std::string>{{course, level.dump(1)}});
 }
 
+// Content in which the course template at `course` (a file under the source tree, such as
+// "tests/e2e/courses/Obstacles.json") is the first level of the normal chain, in place of the
+// shipped first course; the rest is the packaged content. A run takes it as its content_.
+inline std::unique_ptr<testing_support::ContentFolder> CourseAsFirstLevel(const fs::path& dir,
+                                                                          const std::string& course) {
+    return std::make_unique<testing_support::ContentFolder>(
+        dir, std::map<std::string, std::string>{
+                 {"Level/NormalLevel/001_v01", Slurp(fs::path(SKYROLL_SOURCE_DIR) / course)}});
+}
+
 }  // namespace e2e
