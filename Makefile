@@ -3,6 +3,8 @@
 
 JOBS ?= $(shell nproc)
 SECONDS_DEMO ?= 20
+# `make run DEMO=obstacles` plays the obstacle test courses instead (scripts/run-obstacles.sh).
+DEMO ?=
 FUZZ_SECONDS ?= 60
 
 all: build
@@ -15,7 +17,13 @@ build: deps
 	@cmake --build --preset dev -j $(JOBS)
 
 run: build
+ifeq ($(DEMO),)
 	@./scripts/run-game.sh build/dev/skyroll/skyroll $(SECONDS_DEMO)
+else ifeq ($(DEMO),obstacles)
+	@./scripts/run-obstacles.sh build/dev/skyroll/skyroll
+else
+	@echo "unknown DEMO '$(DEMO)' (known: obstacles)" >&2; exit 2
+endif
 
 test: build
 	@ctest --preset dev
