@@ -24,7 +24,7 @@ void MoveCycle::FixedUpdate() {
     const float now = engine::Time::time();
     const StateMove was = stateMove;
     Step(now);
-    // A restart within the step shows as the stage it came from going back to move_start.
+    // A restart within the step is logged too, although the stage may read as it did before.
     if ((stateMove != was || restarted_) && engine::log::DebugEnabled())
         engine::log::Debug("mover: {} '{}' {} at {:.3f} s", TypeName(), name(), EnumName(stateMove), now);
     restarted_ = false;
