@@ -45,7 +45,9 @@
 #include "game/names/NameGenerator.h"
 #include "game/names/NamePreview.h"
 #include "game/play/BallBehaviour.h"
+#include "game/play/BallBehaviourCustom.h"
 #include "game/play/BallGiro.h"
+#include "game/play/BallGyroCustom.h"
 #include "game/play/BallSpinner.h"
 #include "game/play/BoardIndexRacing.h"
 #include "game/play/BulletBallSpawner2.h"
@@ -142,6 +144,8 @@ void RegisterComponents() {
     RollingBallSpawner::RegisterType();
     BulletBallSpawner2::RegisterType();
     PortalEnviroment::RegisterType();
+    BallBehaviourCustom::RegisterType();
+    BallGyroCustom::RegisterType();
     // screens
     UIControl::RegisterType();
     MenuUI::RegisterType();
