@@ -48,6 +48,8 @@
 #include "game/play/BallBehaviourCustom.h"
 #include "game/play/BallGiro.h"
 #include "game/play/BallGyroCustom.h"
+#include "game/play/BallGyroSoccer.h"
+#include "game/play/BallSoccerBehaviour.h"
 #include "game/play/BallSpinner.h"
 #include "game/play/BoardIndexRacing.h"
 #include "game/play/BulletBallSpawner2.h"
@@ -57,6 +59,7 @@
 #include "game/play/GameRecorder.h"
 #include "game/play/GameRecorderPlayer.h"
 #include "game/play/HammerControl.h"
+#include "game/play/MovePlayerTest.h"
 #include "game/play/MoveingPlatform.h"
 #include "game/play/OrbitCamera.h"
 #include "game/play/PlatformBalance.h"
@@ -146,6 +149,9 @@ void RegisterComponents() {
     PortalEnviroment::RegisterType();
     BallBehaviourCustom::RegisterType();
     BallGyroCustom::RegisterType();
+    BallSoccerBehaviour::RegisterType();
+    BallGyroSoccer::RegisterType();
+    MovePlayerTest::RegisterType();
     // screens
     UIControl::RegisterType();
     MenuUI::RegisterType();
