@@ -114,6 +114,8 @@ void RegisterComponents() {
     GameManager::RegisterType();
     NormalLevelControl::RegisterType();
     Audio::RegisterType();
+    AudioManager::RegisterType();
+    AudioPlayer::RegisterType();
     AudioControl::RegisterType();
     LoadingUI::RegisterType();
     // start-up

@@ -6,5 +6,8 @@ bin="$1"; seconds="${2:-20}"
 if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
   exec "$bin"
 fi
-echo "No display: playing the headless demo for $seconds s."
-exec "$bin" --headless --seconds "$seconds" --script demo/play.txt
+echo "No display: playing the headless demo for $seconds s (the audio lines are what a player would hear)."
+# Debug level for the null mixer's journal ("audio: ..."); other debug lines are left out.
+"$bin" --headless --seconds "$seconds" --script demo/play.txt --log-level debug 2>&1 |
+    awk '!/^\[debug\] / || /^\[debug\] audio: / { print; fflush() }'
+exit "${PIPESTATUS[0]}"

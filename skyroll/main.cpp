@@ -7,6 +7,7 @@
 
 int main(int argc, char** argv) {
     return engine::app::Main(argc, argv,
-                             engine::app::Game{game::RegisterComponents, nullptr, SKYROLL_CONTENT_DIR},
+                             engine::app::Game{game::RegisterComponents, nullptr, SKYROLL_CONTENT_DIR,
+                                               SKYROLL_GENERATED_CONTENT_DIR},
                              frontend::OpenWindow);
 }

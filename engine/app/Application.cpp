@@ -203,6 +203,7 @@ int Run(const Options& o, const Game& game, const FrontendFactory& openWindow) {
     try {
         RegisterEngineModules();
         Resources::SetRoot(!o.contentDir.empty() ? o.contentDir : game.contentDir);
+        Resources::SetGeneratedRoot(game.generatedContentDir);
         ProjectSettings::LoadDefault();
         Sprites::LoadDefault();
         physics::ApplySettings(ProjectSettings::json());

@@ -35,6 +35,8 @@ struct Game {
     std::function<void(const Options&)> start;
     // The packaged content folder used when --content is not given.
     std::string contentDir;
+    // Content the build makes, searched after the content folder (also after --content's).
+    std::string generatedContentDir;
 };
 
 // Parses the command line and runs the game; returns the process exit code. With a window

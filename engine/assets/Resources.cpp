@@ -29,6 +29,7 @@ std::string LastPart(const std::string& path) {
 
 struct State {
     std::string root = "content";
+    std::string generatedRoot;
     std::map<std::type_index, Loader> loaders;
     std::map<std::pair<std::type_index, std::string>, std::shared_ptr<const void>> cache;
     std::vector<std::shared_ptr<ResourceRequest>> pending;
@@ -92,11 +93,23 @@ const std::string& Resources::Root() {
     return S().root;
 }
 
+void Resources::SetGeneratedRoot(const std::string& dir) {
+    S().generatedRoot = dir;
+    S().cache.clear();
+}
+
+const std::string& Resources::GeneratedRoot() {
+    return S().generatedRoot;
+}
+
 std::string Resources::FileFor(std::type_index type, const std::string& path) {
     if (!ValidPath(path)) return "";
-    for (auto& ext : LoaderFor(type).extensions) {
-        std::string file = (fs::path(S().root) / (path + ext)).generic_string();
-        if (io::KindOf(file) != io::FileKind::Missing) return file;
+    for (const std::string* root : {&S().root, &S().generatedRoot}) {
+        if (root->empty()) continue;
+        for (auto& ext : LoaderFor(type).extensions) {
+            std::string file = (fs::path(*root) / (path + ext)).generic_string();
+            if (io::KindOf(file) != io::FileKind::Missing) return file;
+        }
     }
     return "";
 }

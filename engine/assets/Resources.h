@@ -23,6 +23,10 @@ class Resources {
     // The content root; "content" (relative to the working directory) by default.
     static void SetRoot(const std::string& dir);
     static const std::string& Root();
+    // A second folder searched after the root, whatever the root: content that the build makes
+    // (the synthesised sounds) lives there rather than in the source tree. Empty for none.
+    static void SetGeneratedRoot(const std::string& dir);
+    static const std::string& GeneratedRoot();
 
     // A template: null when there is none at that path; a malformed one throws TemplateError.
     static TemplateHandle Load(const std::string& path) { return Load<Template>(path); }

@@ -135,8 +135,8 @@ uint64_t AudioMixer::journalDropped() {
 }
 
 void AudioMixer::Record(AudioJournalEntry e) {
-    log::Debug("audio: frame {} {} '{}' clip '{}' volume {} pitch {}", e.frame, e.event, e.source, e.clip,
-               e.volume, e.pitch);
+    log::Debug("audio: frame {} {} '{}' clip '{}' volume {} pitch {} at {}", e.frame, e.event, e.source,
+               e.clip, e.volume, e.pitch, e.time);
     auto& j = S().journal;
     j.push_back(std::move(e));
     while (j.size() > kJournalSize) {
@@ -177,7 +177,8 @@ Json AudioMixer::DumpSection() {
                                {"source", e.source},
                                {"clip", e.clip},
                                {"volume", Num(e.volume)},
-                               {"pitch", Num(e.pitch)}});
+                               {"pitch", Num(e.pitch)},
+                               {"time", Num(e.time)}});
     out["journal"] = std::move(journal);
     out["journalDropped"] = S().dropped;
     return out;

@@ -32,6 +32,7 @@ struct AudioJournalEntry {
     std::string clip;    // resource path
     float volume = 0.0f;
     float pitch = 1.0f;
+    float time = 0.0f;  // the clip voice's position, seconds (0 for a one-shot, which starts at 0)
 };
 
 // How one voice of a source reaches the listener.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
+#include <string_view>
 
 #include "engine/assets/FieldCodec.h"
 #include "engine/assets/Resources.h"
@@ -80,6 +81,7 @@ void AudioSource::Record(const char* event, const AudioClip* clip, float volume)
     e.clip = clip ? clip->path() : std::string();
     e.volume = volume;
     e.pitch = pitch_;
+    e.time = std::string_view(event) == "one-shot" ? 0.0f : time();
     AudioMixer::Record(std::move(e));
 }
 

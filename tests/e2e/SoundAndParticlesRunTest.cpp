@@ -127,19 +127,22 @@ TEST_F(SoundAndParticlesRun, TheDumpShowsWhatWasHeardAndTheBurstDone) {
                         {"source", "Music"},
                         {"clip", "Audio/Loop"},
                         {"volume", 0.5},
-                        {"pitch", 1}});
+                        {"pitch", 1},
+                        {"time", 0}});
     expected.push_back({{"frame", 40},
                         {"event", "one-shot"},
                         {"source", "Cues"},
                         {"clip", "Audio/Blip"},
                         {"volume", 1},
-                        {"pitch", 1}});
+                        {"pitch", 1},
+                        {"time", 0}});
     expected.push_back({{"frame", 44},
                         {"event", "one-shot"},
                         {"source", "Cues"},
                         {"clip", "Audio/Blip"},
                         {"volume", 1},
-                        {"pitch", 1}});
+                        {"pitch", 1},
+                        {"time", 0}});
     EXPECT_EQ(audio["journal"], expected);
     EXPECT_NE(output_.find("audio: frame 44 one-shot 'Cues' clip 'Audio/Blip' volume 1 pitch 1"),
               std::string::npos)

@@ -56,6 +56,7 @@ class GameTest : public ::testing::Test {
         engine::app::RegisterEngineModules();
         game::RegisterComponents();
         engine::Resources::SetRoot(std::string(SKYROLL_SOURCE_DIR) + "/content");
+        engine::Resources::SetGeneratedRoot(SKYROLL_GENERATED_CONTENT_DIR);
         engine::ProjectSettings::LoadDefault();
         engine::physics::ApplySettings(engine::ProjectSettings::json());
         engine::FrameLoop::AddHook(engine::Phase::Input, "test.input", [] { engine::Input::NewFrame(); });

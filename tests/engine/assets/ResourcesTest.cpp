@@ -82,6 +82,24 @@ TEST_F(ResourcesTest, AsyncLoadsCompleteOnTheNextFramesServiceResults) {
     EXPECT_EQ(text->asset(), nullptr);  // not a template
 }
 
+// What the build makes lives in a second root, searched after the content folder whatever it is.
+TEST_F(ResourcesTest, TheGeneratedRootIsSearchedAfterTheContentRoot) {
+    const auto made =
+        std::filesystem::temp_directory_path() / ("skyroll_assets_made_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(made / "Text");
+    std::ofstream(made / "Text" / "Made.txt") << "made";
+    std::ofstream(made / "Text" / "Notes.txt") << "shadowed";
+    Resources::SetGeneratedRoot(made.string());
+    EXPECT_EQ(Resources::Load<TextAsset>("Text/Made")->text(), "made");
+    EXPECT_NE(Resources::Load<TextAsset>("Text/Notes")->text(), "shadowed") << "the content folder wins";
+    Resources::SetRoot((made / "elsewhere").string());
+    EXPECT_TRUE(Resources::Exists(typeid(TextAsset), "Text/Made")) << "also under another content folder";
+    EXPECT_FALSE(Resources::Exists(typeid(TextAsset), "../Text/Made")) << "paths stay inside the roots";
+    Resources::SetGeneratedRoot("");
+    EXPECT_FALSE(Resources::Exists(typeid(TextAsset), "Text/Made"));
+    std::filesystem::remove_all(made);
+}
+
 TEST_F(ResourcesTest, AsyncLoadOfAMalformedTemplateCompletesWithTheError) {
     auto malformedRoot =
         std::filesystem::temp_directory_path() / ("skyroll_assets_async_" + std::to_string(::getpid()));

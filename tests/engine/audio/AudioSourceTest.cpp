@@ -204,10 +204,10 @@ TEST_F(AudioTest, TheJournalGoesToTheDebugLogAndTheDumpShowsEverySource) {
     music->setVolume(0.5f);
     music->Play();
     music->PlayOneShot(Clip("Audio/Blip"), 0.5f);
-    EXPECT_TRUE(
-        log_.Contains("audio: frame 0 loop 'Audio (indestructible)' clip 'Audio/Tone' volume 0.5 pitch 1"));
     EXPECT_TRUE(log_.Contains(
-        "audio: frame 0 one-shot 'Audio (indestructible)' clip 'Audio/Blip' volume 0.25 pitch 1"));
+        "audio: frame 0 loop 'Audio (indestructible)' clip 'Audio/Tone' volume 0.5 pitch 1 at 0"));
+    EXPECT_TRUE(log_.Contains(
+        "audio: frame 0 one-shot 'Audio (indestructible)' clip 'Audio/Blip' volume 0.25 pitch 1 at 0"));
     RunTo(4);
 
     auto dump = AudioMixer::DumpSection();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "../GameFixture.h"
+#include "../SoundFixture.h"
 #include "engine/core/Object.h"
 #include "engine/math/Vector.h"
 #include "engine/render/ParticleSystem.h"
@@ -39,7 +40,7 @@ class BallGiroTest : public GameTest {
     // The ball held still (its own physics-step work off), so the visual reads only what a test
     // puts in its fields; the visual with its mounts, the board and the manager of the play mode.
     void Make() {
-        engine::GameObject::Create("Audio")->AddComponent<game::Audio>();
+        sound_test::MakeAudio();
         manager_ = engine::GameObject::Create("GameManager")->AddComponent<game::GameManager>();
         ball_ = MakeBall(vec3(0.0f, 0.5f, 0.0f));
         giro_ = game::BallGiro::GetInstance();
@@ -179,10 +180,10 @@ TEST_F(BallGiroTest, TheDropInStartsAFrameLaterFromAboveAndSoundsWhenItHasLanded
     EXPECT_GT(Model().localPosition().y, 0.6f);
     RunUntil(start + 0.48f);
     EXPECT_GT(Model().localPosition().y, 0.0f);
-    EXPECT_FALSE(log_.Contains("Audio.PlaySoundRespawn()"));
+    EXPECT_TRUE(sound_test::Heard("one-shot", "soundRespawn").empty());
     RunUntil(start + 0.5f);
     EXPECT_EQ(Model().localPosition(), vec3(0.0f));
-    EXPECT_EQ(log_.Count("Audio.PlaySoundRespawn()"), 1u);
+    EXPECT_EQ(sound_test::Heard("one-shot", "soundRespawn").size(), 1u);
 }
 
 TEST_F(BallGiroTest, ChangeBallMountsThePartsAndGivesThePreviousOnesBackToTheirPools) {

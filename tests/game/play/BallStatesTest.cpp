@@ -20,6 +20,7 @@
 #include "game/screens/UIControl.h"
 #include "game/services/AdsControl.h"
 #include "tests/game/GameFixture.h"
+#include "tests/game/SoundFixture.h"
 
 using game::BallBehaviour;
 using game::GameType;
@@ -37,8 +38,8 @@ class BallStatesTest : public GameTest {
         data_->Init();
         ui_ = engine::GameObject::Create("Canvas")->AddComponent<game::UIControl>();
         manager_ = engine::GameObject::Create("GameManager")->AddComponent<game::GameManager>();
-        engine::GameObject::Create("Audio")->AddComponent<game::Audio>();
-        engine::GameObject::Create("AudioControl")->AddComponent<game::AudioControl>();
+        sound_test::MakeAudio();
+        sound_test::MakeCues();
         ball_ = MakeBall({0, 0.5f, 0});
         MakeCamera(engine::Ref<engine::GameObject>(ball_->gameObject()));
         floor_ = Box("Floor", {0, -0.5f, 0}, {6, 1, 40});
@@ -167,7 +168,7 @@ TEST_F(BallStatesTest, DeathInNormalPlaySpendsALifeOrOpensTheRefill) {
     // The visual dropped in from one unit above and sounded its return.
     Frames(2);
     EXPECT_EQ(giro->trsBall->localPosition(), glm::vec3(0.0f));
-    EXPECT_TRUE(log_.Contains("Audio.PlaySoundRespawn()"));
+    EXPECT_EQ(sound_test::Heard("one-shot", "soundRespawn").size(), 1u);
 }
 
 TEST_F(BallStatesTest, DeathInARaceResumesAfterASecondWithoutALife) {
@@ -208,7 +209,7 @@ TEST_F(BallStatesTest, TwoCoinsInOneStepGiveTwentyAndTwoTexts) {
     Steps(2);
     EXPECT_EQ(manager_->coin, 20);
     EXPECT_EQ(log_.Count("UIControl.CreateText(+10)"), 2u);
-    EXPECT_EQ(log_.Count("AudioControl.PlayCoin()"), 2u);
+    EXPECT_EQ(sound_test::Heard("play", "audiCoin").size(), 2u) << "the cue restarts for each coin";
 }
 
 TEST_F(BallStatesTest, FinishGlidesBeyondTheTriggerAndEndsTheLevel) {
@@ -243,7 +244,7 @@ TEST_F(BallStatesTest, TriggersOfOtherTagsDoNothing) {
     EXPECT_TRUE(ball_->isActive);
     EXPECT_EQ(manager_->coin, 0);
     EXPECT_FALSE(log_.ContainsSubstring("UIControl.")) << "no floating text";
-    EXPECT_FALSE(log_.ContainsSubstring("AudioControl.")) << "no cue";
+    EXPECT_TRUE(sound_test::Heard("play").empty()) << "no cue";
 }
 
 TEST_F(BallStatesTest, CheckpointBecomesTheRespawnPointAndGivesALife) {
@@ -285,9 +286,9 @@ TEST_F(BallStatesTest, ImpactsSoundOnlyAfterTheFirstTouch) {
     Box("Back", {0, 0.5f, -1.2f}, {6, 3, 0.2f});
     body().setVelocity({0, 0, 4});
     Steps(20);
-    EXPECT_FALSE(log_.ContainsSubstring("Audio.PlaySoundCollision")) << "untouched since placed";
+    EXPECT_TRUE(sound_test::Heard("one-shot").empty()) << "untouched since placed";
     game::EventManager::FireOneTouchBegin({10, 10, 0});
     body().setVelocity({0, 0, -4});
     Steps(60);
-    EXPECT_TRUE(log_.ContainsSubstring("Audio.PlaySoundCollisionFloor("));
+    EXPECT_FALSE(sound_test::Heard("one-shot", "soundCollisionFloor").empty());
 }
