@@ -12,6 +12,7 @@
 #include "engine/assets/Resources.h"
 #include "engine/assets/TextAsset.h"
 #include "engine/math/Rotation.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/core/CoinObject.h"
 #include "game/core/DataBallManager.h"
@@ -280,4 +281,18 @@ TEST_F(RivalBallTest, TheRivalVisualTurnsAndSpinsAsThePlayersForTheSameMotion) {
                                               rivalVisual.rotationParent->transform().rotation()));
     }
     EXPECT_FALSE(engine::math::ApproxEqual(rivalVisual.transform().rotation(), engine::math::IdentityQuat()));
+}
+
+// Every rival starts on the player's start point: its body meets the pickup triggers and nothing
+// else, so it neither pushes the player's ball nor moves the camera zones.
+TEST_F(RivalBallTest, TheTemplateBodyMeetsOnlyThePickupTriggers) {
+    auto rival = MakeRival(Recording(1));
+    const int layer = rival->gameObject().layer;
+    EXPECT_EQ(layer, Layer("Rival"));
+    for (const char* other :
+         {"Default", "Ground", "Ball", "MovingPlatform", "Pipe", "NoVerticalCamera", "Rival", "CameraZone"})
+        EXPECT_TRUE(engine::Physics::GetIgnoreLayerCollision(layer, Layer(other))) << other;
+    EXPECT_FALSE(engine::Physics::GetIgnoreLayerCollision(layer, Layer("Trigger")));
+    auto zone = engine::Instantiate(engine::Resources::Load("Prefabs/CameraZone"));
+    EXPECT_EQ(static_cast<int>(zone->layer), Layer("CameraZone"));
 }
