@@ -38,6 +38,7 @@
 #include "game/core/RunStateSection.h"
 #include "game/core/SpawnPoint.h"
 #include "game/core/SplScenesControl.h"
+#include "game/core/TestMaps.h"
 #include "game/core/TouchHandler.h"
 #include "game/core/TrackingPermission.h"
 #include "game/core/Utils.h"
@@ -51,6 +52,7 @@
 #include "game/play/BallGyroSoccer.h"
 #include "game/play/BallSoccerBehaviour.h"
 #include "game/play/BallSpinner.h"
+#include "game/play/BananaModeMananger.h"
 #include "game/play/BoardIndexRacing.h"
 #include "game/play/BulletBallSpawner2.h"
 #include "game/play/CameraViewTrigger.h"
@@ -66,12 +68,14 @@
 #include "game/play/PlatformHinge.h"
 #include "game/play/PlatformTemporary.h"
 #include "game/play/PortalEnviroment.h"
+#include "game/play/RacingControl.h"
 #include "game/play/RollingBallSpawner.h"
 #include "game/play/Trampoline.h"
 #include "game/play/TutorialInterface.h"
 #include "game/play/TutorialRecordControl.h"
 #include "game/play/TutorialTouchView.h"
 #include "game/play/ValueEndGameSuperBonus.h"
+#include "game/screens/EndGameControl.h"
 #include "game/screens/GameplayUI.h"
 #include "game/screens/IngameUI.h"
 #include "game/screens/MenuUI.h"
@@ -118,6 +122,7 @@ void RegisterComponents() {
     AudioPlayer::RegisterType();
     AudioControl::RegisterType();
     LoadingUI::RegisterType();
+    TestMaps::RegisterType();
     // start-up
     DataManager::RegisterType();
     LoadingControl::RegisterType();
@@ -154,11 +159,14 @@ void RegisterComponents() {
     BallSoccerBehaviour::RegisterType();
     BallGyroSoccer::RegisterType();
     MovePlayerTest::RegisterType();
+    RacingControl::RegisterType();
+    BananaModeMananger::RegisterType();
     // screens
     UIControl::RegisterType();
     MenuUI::RegisterType();
     IngameUI::RegisterType();
     GameplayUI::RegisterType();
+    EndGameControl::RegisterType();
     // services
     AdsControl::RegisterType();
     FirebaseAnalyticsControl::RegisterType();

@@ -3,14 +3,17 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Registry.h"
 #include "engine/log/Log.h"
+#include "game/screens/EndGameControl.h"
 
 namespace game {
 
 void IngameUI::RegisterType() {
     engine::Registry::Register<IngameUI>("IngameUI")
+        .Field("endGameControl", &IngameUI::endGameControl)
         .Method("Appear", &IngameUI::Appear)
         .Method("DisAppear", &IngameUI::DisAppear)
-        .Method("CallEndGame", &IngameUI::CallEndGame);
+        .Method("CallEndGame", &IngameUI::CallEndGame)
+        .Method("OpenEndGame", &IngameUI::OpenEndGame);
 }
 
 void IngameUI::Appear(bool isReset) {
@@ -25,6 +28,12 @@ void IngameUI::DisAppear() {
 
 void IngameUI::CallEndGame() {
     engine::log::DebugText("IngameUI.CallEndGame()");
+    // Scaled time, like the result routing it stands in for.
+    Invoke("OpenEndGame", 1.0f);
+}
+
+void IngameUI::OpenEndGame() {
+    if (endGameControl) endGameControl->Appear();
 }
 
 }  // namespace game

@@ -42,6 +42,8 @@ void UIControl::Load(engine::Action ac1, engine::Action ac2) {
 
 void UIControl::InitStart() {
     Line("InitStart()");
+    // The home screen's popups arrive later: the plain home screen, so Play can be tapped again.
+    if (menuUI) menuUI->Appear(true);
 }
 
 void UIControl::BtnPlay() {
@@ -55,6 +57,8 @@ void UIControl::BtnPlay() {
 
 void UIControl::CallEndGame() {
     Line("CallEndGame()");
+    isPlaying = false;
+    if (ingameUI) ingameUI->CallEndGame();
 }
 void UIControl::ChangeTextCoinIngame() {
     Line("ChangeTextCoinIngame()");

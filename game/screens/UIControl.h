@@ -2,7 +2,8 @@
 // UIControl: the UI root of the game scene, through which play reaches the screens. The screens
 // arrive later; until then each operation writes one debug line "UIControl.Op(args)", except
 // the hand-overs that play needs: Play (home screen hidden, in-play screen shown, the run
-// started) and Load, which hands its two actions to the loading overlay.
+// started), Load, which hands its two actions to the loading overlay, InitStart, which shows the
+// plain home screen, and CallEndGame, which hands the end of the level to the in-play screen.
 #include <string>
 
 #include "engine/core/Action.h"

@@ -126,19 +126,10 @@ TEST_F(BallVisualRun, TheSelectedSkinRollsUnderTheVisualFacingItsRollingAxis) {
     EXPECT_EQ(e2e::Slurp(dir_ / "lagoon.json"), e2e::Slurp(dir_ / "twin.json"));
 }
 
-// The shipped course has no wall to hit, so this run's content is the game's with a wall across
-// the start platform.
 TEST_F(BallVisualRun, AHardHitSparksWhereTheBallMetTheWallAndTheSparksAreGoneOncePlayed) {
-    const fs::path content = dir_ / "content";
-    fs::copy(fs::path(SKYROLL_SOURCE_DIR) / "content", content, fs::copy_options::recursive);
-    const fs::path course = content / "Level" / "NormalLevel" / "001_v01.json";
-    Json level = Json::parse(e2e::Slurp(course));
-    level["children"].push_back({{"name", "Wall"},
-                                 {"template", "Prefabs/Platform"},
-                                 {"transform", {{"position", {0, 2, 12}}, {"scale", {8, 2, 1}}}}});
-    std::ofstream(course) << level.dump(1);
+    const auto content = e2e::WallAcrossTheStart(dir_ / "content");
     const std::string script = Script("tests/e2e/wall.txt");
-    const std::string withWall = "--content " + content.string();
+    const std::string withWall = "--content " + content->root().string();
 
     const e2e::GameRun run = Frames(script, 240, "run", withWall);
     ASSERT_EQ(run.code, 0) << run.output;

@@ -32,29 +32,40 @@ TEST_F(CourseRun, TheGameSceneWaitsInTheMenuWithTheBallAtTheStart) {
     ASSERT_EQ(r.code, 0) << r.output;
     EXPECT_EQ(r.dump["game"], Json::parse(R"({"appState": "menu", "gameState": "ReadyToStart",
         "gameStatePrevious": "NoGame", "stopwatch": {"state": "reset", "text": "00:00.00"}})"));
-    EXPECT_LT(Distance((*Object(r.dump, "TheBall"))["position"], 0, 0.5, 2), 1e-4);
+    // The first course stands 2.5 ahead of the locked gate at the origin.
+    EXPECT_LT(Distance((*Object(r.dump, "TheBall"))["position"], 0, 0.5, 4.5), 1e-4);
     EXPECT_EQ((*Object(r.dump, "Canvas/Home"))["activeSelf"], true);
     EXPECT_EQ(Object(r.dump, "SpawnPoint"), nullptr) << "made on first use only";
 }
 
-TEST_F(CourseRun, PlayAndTheDemosSwipesFinishTheFirstCourse) {
+TEST_F(CourseRun, TheDemoFinishesTheFirstCourseContinuesAndStartsTheSecond) {
     // The demo of `make run` itself, which counts from launch.
     const e2e::GameRun r = PlayFromStartup(Script("demo/play.txt"), 16);
     ASSERT_EQ(r.code, 0) << r.output;
-    EXPECT_NE(r.output.find("UIControl.BtnPlay()"), std::string::npos);
-    EXPECT_NE(r.output.find("UIControl.CallEndGame()"), std::string::npos) << r.output;
+    const size_t play = r.output.find("UIControl.BtnPlay()");
+    const size_t end = r.output.find("UIControl.CallEndGame()");
+    const size_t result = r.output.find("EndGameControl.Appear()");
+    const size_t next = r.output.find("EndGameControl.BtnContinue()");
+    ASSERT_NE(next, std::string::npos) << r.output;
+    EXPECT_LT(play, end);
+    EXPECT_LT(end, result);
+    EXPECT_LT(result, next);
+    EXPECT_NE(r.output.find("UIControl.BtnPlay()", next), std::string::npos);
     EXPECT_EQ(r.dump["game"]["gameState"], "Playing");
-    EXPECT_EQ(r.dump["game"]["appState"], "menu");
-    // The gate's trigger was disarmed by the pass and the ball glided 5 beyond it.
-    EXPECT_EQ((*Fields(r.dump, "Gate", "BoxCollider"))["enabled"], false);
-    EXPECT_LT(Distance((*Object(r.dump, "TheBall"))["position"], 0, 1.5, 108.5), 0.01);
+    EXPECT_EQ(r.dump["game"]["appState"], "game");
+    EXPECT_EQ((*Fields(r.dump, "GameManager", "GameManager"))["currentLevel"], "Course 002");
+    // Rolling on from the second course's start, 0.5 above (0, 1, 110.5).
+    EXPECT_GT((*Object(r.dump, "TheBall"))["position"][2].get<double>(), 111.5);
     EXPECT_EQ((*Object(r.dump, "Canvas/Home"))["activeSelf"], false);
     EXPECT_EQ((*Object(r.dump, "Canvas/Ingame"))["activeSelf"], true);
+    EXPECT_EQ((*Object(r.dump, "Canvas/EndGame"))["activeSelf"], false);
 }
 
 TEST_F(CourseRun, PlayArmsTheCourseAndItsGateAndThePassFinishesOnce) {
     const std::string script = Script("tests/e2e/course.txt");  // Play at 0.5 s, the gate at 8.6 s
-    auto trigger = [](const e2e::GameRun& r) { return (*Fields(r.dump, "Gate", "BoxCollider"))["enabled"]; };
+    // The first course's gate, the second of the chain.
+    auto gateOf = [](const e2e::GameRun& r) -> const Json& { return *e2e::Root(r.dump, "Gate", 1); };
+    auto trigger = [&](const e2e::GameRun& r) { return (*Fields(gateOf(r), "BoxCollider"))["enabled"]; };
     auto sparks = [](const e2e::GameRun& r) {
         return (*Fields(r.dump, "Course/Checkpoint/StartFx", "ParticleSystem"))["isPlaying"];
     };
@@ -77,10 +88,10 @@ TEST_F(CourseRun, PlayArmsTheCourseAndItsGateAndThePassFinishesOnce) {
     ASSERT_EQ(end.code, 0) << end.output;
     EXPECT_NE(end.output.find("UIControl.CallEndGame()"), std::string::npos) << end.output;
     EXPECT_EQ(trigger(end), false);
-    const Json& burst = *Fields(end.dump, "Gate/Fx", "ParticleSystem");
+    const Json& burst = *Fields(*e2e::Child(gateOf(end), "Fx"), "ParticleSystem");
     EXPECT_EQ(burst["isPlaying"], true);
     EXPECT_EQ(burst["particleCount"], 60);
-    const Json& gate = (*Object(end.dump, "Gate"))["position"];
+    const Json& gate = gateOf(end)["position"];
     const double gx = gate[0], gy = gate[1], gz = gate[2];
     EXPECT_LT(Distance((*Object(end.dump, "TheBall"))["position"], gx, gy + 0.5, gz + 5), 0.01);
     EXPECT_LT(Distance((*Object(end.dump, "SpawnPoint"))["position"], started[0], started[1], started[2]),
@@ -105,7 +116,7 @@ TEST_F(CourseRun, AFallAfterTheCheckpointRespawnsThereAndTheNextOneOpensTheRefil
     EXPECT_EQ(first.dump["game"]["gameState"], "Playing");
     EXPECT_EQ(first.dump["game"]["stopwatch"]["state"], "running");
     const Json& ball = *Object(first.dump, "TheBall");
-    EXPECT_LT(Distance(ball["position"], 0, 0.5, 22), 0.02);
+    EXPECT_LT(Distance(ball["position"], 0, 0.5, 24.5), 0.02);
     // Turned like the checkpoint (no rotation), to within a degree.
     EXPECT_GT(std::abs(ball["rotation"][3].get<double>()), std::cos(0.5 * 3.14159265 / 180));
     const Json& state = *Fields(first.dump, "TheBall", "BallBehaviour");
@@ -118,7 +129,7 @@ TEST_F(CourseRun, AFallAfterTheCheckpointRespawnsThereAndTheNextOneOpensTheRefil
     EXPECT_NE(second.output.find("UIControl.CallRefill()"), std::string::npos);
     EXPECT_EQ((*Fields(second.dump, "TheBall", "BallBehaviour"))["isActive"], false);
     EXPECT_EQ((*Fields(second.dump, "TheBall", "Rigidbody"))["isKinematic"], true);
-    EXPECT_LT(Distance((*Object(second.dump, "TheBall"))["position"], 0, 0.5, 22), 0.02);
+    EXPECT_LT(Distance((*Object(second.dump, "TheBall"))["position"], 0, 0.5, 24.5), 0.02);
     EXPECT_EQ((*Object(second.dump, "BallGiro/Model"))["activeSelf"], false);
 
     const e2e::GameRun again = Play(script, 16, "again");

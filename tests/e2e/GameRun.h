@@ -2,12 +2,15 @@
 // Runs of the game (from launch, or of the game scene on its own) from an input script, read back through the
 // --dump document and the log, on the shared end-to-end fixture.
 #include <cstdio>
+#include <map>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "E2eFixture.h"
+#include "tests/support/ContentFolder.h"
 
 namespace e2e {
 
@@ -39,6 +42,29 @@ inline const Json* Object(const Json& dump, const std::string& path) {
         }
         if (found) return found;
     }
+    return nullptr;
+}
+
+// The `nth` (from 0) root object named `name` of the dump's active scene, in scene order (the level
+// chain's gates share their template's name: previous, current and next gate in that order);
+// null when absent.
+inline const Json* Root(const Json& dump, const std::string& name, int nth) {
+    for (const Json& o : dump["scenes"][0]["objects"])
+        if (o["name"] == name && nth-- == 0) return &o;
+    return nullptr;
+}
+
+// The child of `object` named `name`; null when absent.
+inline const Json* Child(const Json& object, const std::string& name) {
+    for (const Json& c : object["children"])
+        if (c["name"] == name) return &c;
+    return nullptr;
+}
+
+// The fields of the component `type` on `object`; null when absent.
+inline const Json* Fields(const Json& object, const std::string& type) {
+    for (const Json& c : object["components"])
+        if (c["type"] == type) return &c["fields"];
     return nullptr;
 }
 
@@ -87,16 +113,32 @@ class GameRunTest : public HeadlessRun {
         const fs::path file = dir_ / (name + ".txt");
         std::ofstream(file) << script;
         const fs::path dumpFile = dir_ / (name + ".json");
+        const std::string content = content_.empty() ? "" : " --content " + content_.string();
         const Result r = RunGame(options + "--seed 3 --log-level debug --seconds " + std::to_string(seconds) +
                                  " --script " + file.string() + " --data-dir " + (dir_ / name).string() +
-                                 " --dump " + dumpFile.string());
+                                 " --dump " + dumpFile.string() + content);
         GameRun run{r.code, r.output, {}};
         if (fs::exists(dumpFile)) run.dump = Json::parse(Slurp(dumpFile));
         return run;
     }
+    // A content folder for the runs (tests/support/ContentFolder.h); the packaged one when empty.
+    fs::path content_;
+
     static std::string Script(const std::string& relative) {
         return Slurp(fs::path(SKYROLL_SOURCE_DIR) / relative);
     }
 };
+
+// The shipped first course has no wall to hit: this content is the game's with a wall across the
+// start platform, for the runs that hit one.
+inline std::unique_ptr<testing_support::ContentFolder> WallAcrossTheStart(const fs::path& dir) {
+    const std::string course = "Level/NormalLevel/001_v01";
+    Json level = Json::parse(Slurp(fs::path(SKYROLL_SOURCE_DIR) / "content" / (course + ".json")));
+    level["children"].push_back({{"name", "Wall"},
+                                 {"template", "Prefabs/Platform"},
+                                 {"transform", {{"position", {0, 2, 12}}, {"scale", {8, 2, 1}}}}});
+    return std::make_unique<testing_support::ContentFolder>(
+        dir, std::map<std::string, std::string>{{course, level.dump(1)}});
+}
 
 }  // namespace e2e

@@ -14,6 +14,7 @@
 
 #include "GameRun.h"
 #include "tests/engine/services/LoopbackServer.h"
+#include "tests/support/DataRootOrder.h"
 
 namespace fs = std::filesystem;
 using e2e::Fields;
@@ -55,14 +56,6 @@ std::vector<std::string> Lines(const std::string& output, const std::vector<std:
     return out;
 }
 
-const std::vector<std::string> kOrder = {
-    "DataManager.Init: LoadingControl.Init()",      "DataManager.Init: DataRandomLevelManager.Init()",
-    "DataManager.Init: DataGameManager.Init()",     "DataManager.Init: DataUserManager.Init()",
-    "DataManager.Init: FreeCoinDataManager.Init()", "DataManager.Init: DataPackOfferAdsManager.Init()",
-    "DataManager.Init: DataSpinManager.Init()",     "DataManager.Init: DataProcessRewardMananger.Init()",
-    "DataManager.Init: DataCurrencyManager.Init()", "DataManager.Init: NameGenerator.Init()",
-    "DataManager.Init: DataBallManager.Init()",     "DataManager.Init: DataWorldmapManager.Init()"};
-
 const char* const kKeys[] = {"data_random_level",   "data_game",       "data_user",    "data_freecoin",
                              "data_offer_ads",      "data_offer_coin", "data_spin",    "data_ball",
                              "data_process_reward", "data_currency",   "data_worldmap"};
@@ -77,7 +70,8 @@ TEST_F(StartupRun, WithNoRemoteSourceTheStartupBringsUpEveryRecordAndTheGameScen
     EXPECT_EQ(r.dump["game"]["gameState"], "ReadyToStart");
     for (const char* key : kKeys) EXPECT_TRUE(r.dump["preferences"].contains(key)) << key;
     std::vector<std::string> expected = {"Call Start", "Fetch failed"};
-    expected.insert(expected.end(), kOrder.begin(), kOrder.end());
+    expected.insert(expected.end(), testing_support::DataRootOrder().begin(),
+                    testing_support::DataRootOrder().end());
     expected.insert(expected.end(), {"AdsControl.Init()", "AdsControl.InitMaxSDK()", "UIControl.InitStart()",
                                      "AdsControl.ShowOpenAdIfReadyOnStart()"});
     EXPECT_EQ(

@@ -38,6 +38,8 @@ class ProgressBarTest : public GameTest {
         slider_->setValue(7);
         ui->gameplayUI->sliderNormalGame = slider_;
         manager_ = GameObject::Create("GameManager")->AddComponent<game::GameManager>();
+        // The fixture sets the course slots itself: the scene start, which builds a course, stays out.
+        manager_->setEnabled(false);
         bar_ = GameObject::Create("NormalLevelControl")->AddComponent<game::NormalLevelControl>();
         manager_->normalLevelControl = bar_;
         gate_ = GameObject::Create("Gate")->AddComponent<game::FinishGate>();

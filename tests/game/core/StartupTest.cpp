@@ -22,6 +22,7 @@
 #include "game/core/SplScenesControl.h"
 #include "game/services/AdsControl.h"
 #include "tests/game/GameFixture.h"
+#include "tests/support/DataRootOrder.h"
 
 namespace {
 
@@ -106,14 +107,7 @@ TEST_F(StartupTest, TheBarHoldsAtATenthWithNoRecordUntilTheRemoteConfigurationTh
     EXPECT_TRUE(splash_->isCount);
     EXPECT_EQ(StoredRecords(), 11);
     EXPECT_EQ(LoadingControl::instance(), Curtain());
-    const std::vector<std::string> order = {
-        "DataManager.Init: LoadingControl.Init()",      "DataManager.Init: DataRandomLevelManager.Init()",
-        "DataManager.Init: DataGameManager.Init()",     "DataManager.Init: DataUserManager.Init()",
-        "DataManager.Init: FreeCoinDataManager.Init()", "DataManager.Init: DataPackOfferAdsManager.Init()",
-        "DataManager.Init: DataSpinManager.Init()",     "DataManager.Init: DataProcessRewardMananger.Init()",
-        "DataManager.Init: DataCurrencyManager.Init()", "DataManager.Init: NameGenerator.Init()",
-        "DataManager.Init: DataBallManager.Init()",     "DataManager.Init: DataWorldmapManager.Init()"};
-    EXPECT_EQ(Trace("DataManager.Init"), order);
+    EXPECT_EQ(Trace("DataManager.Init"), testing_support::DataRootOrder());
     EXPECT_EQ(Trace("AdsControl."), std::vector<std::string>{"AdsControl.Init()"});
 
     // The other nine tenths at a third of the speed: 2.7 s, 216 frames.
