@@ -65,12 +65,13 @@ class RivalBallTest : public GameTest {
         end->transform().setPosition({0, 1, 40});
         auto piece = level->AddComponent<game::LevelMapControl>();
         piece->SetPosEnd(Ref<Transform>(end->transform()));
-        manager_->currentLevel = piece;
         player_ = MakeBall({5, 0.5f, 0});
         MakeCamera(Ref<GameObject>(player_->gameObject()));
         start_ = GameObject::Create("Start");
         start_->transform().setPosition({0, 0, 1});
         Frame();
+        // After the manager's start, which builds its own chain.
+        manager_->currentLevel = piece;
     }
 
     Ref<BallBehaviourCustom> MakeRival(const std::string& text) {
