@@ -47,7 +47,11 @@
 #include "game/names/NamePreview.h"
 #include "game/play/AutoDeactive.h"
 #include "game/play/BallBehaviour.h"
+#include "game/play/BallBehaviourCustom.h"
 #include "game/play/BallGiro.h"
+#include "game/play/BallGyroCustom.h"
+#include "game/play/BallGyroSoccer.h"
+#include "game/play/BallSoccerBehaviour.h"
 #include "game/play/BallSpinner.h"
 #include "game/play/BananaModeMananger.h"
 #include "game/play/BoardIndexRacing.h"
@@ -59,6 +63,7 @@
 #include "game/play/GameRecorderPlayer.h"
 #include "game/play/HammerControl.h"
 #include "game/play/MaskObject.h"
+#include "game/play/MovePlayerTest.h"
 #include "game/play/MoveingPlatform.h"
 #include "game/play/OrbitCamera.h"
 #include "game/play/PlatformBalance.h"
@@ -161,6 +166,11 @@ void RegisterComponents() {
     SkinableRotate::RegisterType();
     MaskObject::RegisterType();
     TextCollider::RegisterType();
+    BallBehaviourCustom::RegisterType();
+    BallGyroCustom::RegisterType();
+    BallSoccerBehaviour::RegisterType();
+    BallGyroSoccer::RegisterType();
+    MovePlayerTest::RegisterType();
     RacingControl::RegisterType();
     BananaModeMananger::RegisterType();
     // screens

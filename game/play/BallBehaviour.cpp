@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 #include "engine/core/Registry.h"
 #include "engine/log/Log.h"
@@ -29,6 +30,7 @@
 #include "game/core/SpawnPoint.h"
 #include "game/core/StaticState.h"
 #include "game/play/BallGiro.h"
+#include "game/play/BallSoccerBehaviour.h"
 #include "game/play/ConfigParams.h"
 #include "game/play/OrbitCamera.h"
 #include "game/play/TutorialRecordControl.h"
@@ -47,7 +49,7 @@ using Utils = Vesmaro::Utils;
 struct BallStatics {
     engine::Ref<BallBehaviour> instance;
     engine::Ref<engine::GameObject> parentObject;
-    BallBehaviour::BallEventHandler reset, resumed, firstMove, willDie, liftOff, inAirPeaked, landed;
+    BallBehaviour::BallEvents events;
 };
 
 BallStatics& S() {
@@ -84,10 +86,17 @@ float HorizontalLength(const Vec3& v) {
 }  // namespace
 
 void BallBehaviour::RegisterType() {
+    auto b = engine::Registry::Register<BallBehaviour>("BallBehaviour");
+    RegisterShared<BallBehaviour>(b, nullptr);
+}
+
+template <class T>
+void BallBehaviour::RegisterShared(engine::TypeBuilder<T>& b,
+                                   void (*afterBallGiro)(engine::TypeBuilder<T>&)) {
     using B = BallBehaviour;
-    engine::Registry::Register<B>("BallBehaviour")
-        .Field("ballGiro", &B::ballGiro)
-        .Field("obstaclesLayers", &B::obstaclesLayers)
+    b.Field("ballGiro", &B::ballGiro);
+    if (afterBallGiro) afterBallGiro(b);
+    b.Field("obstaclesLayers", &B::obstaclesLayers)
         .Field("terrainLayers", &B::terrainLayers)
         .Field("noVerticalCameraLayers", &B::noVerticalCameraLayers)
         .Field("noVerticalContacts", &B::noVerticalContacts)
@@ -151,11 +160,16 @@ void BallBehaviour::RegisterType() {
         .Method("SetToSpawnPoint", &B::SetToSpawnPoint)
         .Method("SetToNeutralPosition", &B::SetToNeutralPosition)
         .Method("CallWhenDie", &B::CallWhenDie)
-        .Method("Refill", &B::Refill)
         .Method("CallEndGameBanana", &B::CallEndGameBanana)
         .Method("AutoBrake", &B::AutoBrake)
         .Method("Freeze", &B::Freeze);
+    if constexpr (std::is_same_v<T, BallBehaviour>) b.Method("Refill", &B::Refill);
 }
+
+template void BallBehaviour::RegisterShared<BallBehaviour>(engine::TypeBuilder<BallBehaviour>&,
+                                                           void (*)(engine::TypeBuilder<BallBehaviour>&));
+template void BallBehaviour::RegisterShared<BallSoccerBehaviour>(
+    engine::TypeBuilder<BallSoccerBehaviour>&, void (*)(engine::TypeBuilder<BallSoccerBehaviour>&));
 
 engine::Ref<BallBehaviour> BallBehaviour::GetInstance() {
     BallStatics& s = S();
@@ -166,46 +180,58 @@ engine::Ref<BallBehaviour> BallBehaviour::GetInstance() {
 }
 
 BallBehaviour::BallEventHandler& BallBehaviour::BallResetEvent() {
-    return S().reset;
+    return S().events.reset;
 }
 BallBehaviour::BallEventHandler& BallBehaviour::BallResumedEvent() {
-    return S().resumed;
+    return S().events.resumed;
 }
 BallBehaviour::BallEventHandler& BallBehaviour::BallFirstMoveEvent() {
-    return S().firstMove;
+    return S().events.firstMove;
 }
 BallBehaviour::BallEventHandler& BallBehaviour::BallWillDieEvent() {
-    return S().willDie;
+    return S().events.willDie;
 }
 BallBehaviour::BallEventHandler& BallBehaviour::BallLiftOffEvent() {
-    return S().liftOff;
+    return S().events.liftOff;
 }
 BallBehaviour::BallEventHandler& BallBehaviour::BallInAirPeakedEvent() {
-    return S().inAirPeaked;
+    return S().events.inAirPeaked;
 }
 BallBehaviour::BallEventHandler& BallBehaviour::BallLandedEvent() {
-    return S().landed;
+    return S().events.landed;
 }
+BallBehaviour::BallEvents& BallBehaviour::Events() {
+    return S().events;
+}
+
+void BallBehaviour::ResetVisualZero() {
+    if (auto giro = BallGiro::GetInstance()) giro->CallResetZero();
+}
+
+void BallBehaviour::HideVisual() {
+    if (auto giro = BallGiro::GetInstance()) giro->Hide();
+}
+
 void BallBehaviour::FireBallReset() {
-    S().reset.Fire();
+    S().events.reset.Fire();
 }
 void BallBehaviour::FireBallResumed() {
-    S().resumed.Fire();
+    S().events.resumed.Fire();
 }
 void BallBehaviour::FireBallFirstMove() {
-    S().firstMove.Fire();
+    S().events.firstMove.Fire();
 }
 void BallBehaviour::FireBallWillDie() {
-    S().willDie.Fire();
+    S().events.willDie.Fire();
 }
 void BallBehaviour::FireBallLiftOff() {
-    S().liftOff.Fire();
+    S().events.liftOff.Fire();
 }
 void BallBehaviour::FireBallInAirPeaked() {
-    S().inAirPeaked.Fire();
+    S().events.inAirPeaked.Fire();
 }
 void BallBehaviour::FireBallLanded() {
-    S().landed.Fire();
+    S().events.landed.Fire();
 }
 
 // ---- lifecycle --------------------------------------------------------------------------
@@ -286,7 +312,7 @@ void BallBehaviour::FixedUpdate() {
 
 void BallBehaviour::AirState() {
     if (isGrounded) {
-        if (isAirborne) FireBallLanded();
+        if (isAirborne) Events().landed.Fire();
         inAir = 0;
         isAirborne = false;
     } else {
@@ -294,14 +320,14 @@ void BallBehaviour::AirState() {
     }
     if (inAir > airborneFrameLimit) {
         if (!isAirborne) {
-            FireBallLiftOff();
+            Events().liftOff.Fire();
             airborneDirection = 1;
         }
         isAirborne = true;
     }
     if (isAirborne) {
         const int sign = transform().position().y >= previousPosition.y ? 1 : -1;
-        if (airborneDirection >= 0 && sign == -1) FireBallInAirPeaked();
+        if (airborneDirection >= 0 && sign == -1) Events().inAirPeaked.Fire();
         airborneDirection = sign;
     }
 }
@@ -372,7 +398,7 @@ void BallBehaviour::FallTest() {
         const float limit = 25.0f + 8.0f * std::min(HorizontalLength(velocity) / 18.0f, 1.0f);
         if (freeFallStartY - y > limit && rigidbody && !rigidbody->isKinematic()) {
             dying = true;
-            FireBallWillDie();
+            Events().willDie.Fire();
             OfferInterstitial(AdsControl::AddButton::gameplay_die);
         }
     }
@@ -408,11 +434,11 @@ void BallBehaviour::ResumeMovement() {
         rigidbody->setAngularVelocity(Vec3(0.0f));
         rigidbody->WakeUp();
     }
-    FireBallResumed();
+    Events().resumed.Fire();
 }
 
 void BallBehaviour::ClearState() {
-    FireBallReset();
+    Events().reset.Fire();
     StopMovement();
     freeFallStarted = false;
     dying = false;
@@ -440,7 +466,7 @@ void BallBehaviour::SetToSpawnPoint() {
         transform().setPosition(spawn->transform().position());
         heading = spawn->transform().forward();
     }
-    if (auto giro = BallGiro::GetInstance()) giro->CallResetZero();
+    ResetVisualZero();
 }
 
 void BallBehaviour::SetToStartPoint(engine::Ref<engine::Transform> trs) {
@@ -493,8 +519,7 @@ void BallBehaviour::CallWhenDie() {
     if (ballGiro) ballGiro->setRight(-transform().forward());
     ClearState();
     if (ballGiro) heading = -ballGiro->right();
-    auto giro = BallGiro::GetInstance();
-    if (giro) giro->CallResetZero();
+    ResetVisualZero();
     if (auto camera = OrbitCamera::GetInstance()) camera->EndAirView();
 
     auto data = DataGameManager::Instance();
@@ -526,7 +551,7 @@ void BallBehaviour::CallWhenDie() {
     } else {
         // Out of lives: the ball waits, stopped at the respawn point, for a refill or a restart.
         if (ui) ui->CallRefill();
-        if (giro) giro->Hide();
+        HideVisual();
     }
 }
 
@@ -553,7 +578,7 @@ void BallBehaviour::CallFinish(Vec3 pos) {
         else
             camera->CallFinish();
     }
-    if (auto giro = BallGiro::GetInstance()) giro->CallResetZero();
+    ResetVisualZero();
 }
 
 void BallBehaviour::CallEndGameBanana() {

@@ -20,6 +20,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Registry.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Types.h"
 #include "game/core/Utils.h"
@@ -39,6 +40,10 @@ class BallBehaviour : public engine::Behaviour {
     using Vec3 = engine::math::Vec3;
     using BallEventHandler = engine::Event<>;
     using TouchState = Vesmaro::Utils::TouchState;
+    // The seven events of one ball controller.
+    struct BallEvents {
+        BallEventHandler reset, resumed, firstMove, willDie, liftOff, inAirPeaked, landed;
+    };
 
     static void RegisterType();
 
@@ -176,6 +181,18 @@ class BallBehaviour : public engine::Behaviour {
     std::string respawm = "Respawn";
     std::string refill = "Refill";
     engine::Ref<TutorialRecordControl> tutorialRecordControl;
+
+  protected:
+    // What another controller on this one implementation (the soccer ball) sets apart: the events
+    // it raises and the visual it resets and hides. The player's ball raises its own static
+    // events and uses BallGiro.
+    virtual BallEvents& Events();
+    virtual void ResetVisualZero();
+    virtual void HideVisual();
+    // The fields and methods every controller of this implementation registers, in declaration
+    // order; `afterBallGiro` adds a controller's own fields right after `ballGiro`.
+    template <class T>
+    static void RegisterShared(engine::TypeBuilder<T>& b, void (*afterBallGiro)(engine::TypeBuilder<T>&));
 
   private:
     // The placing operations' common clearing.

@@ -18,6 +18,7 @@
 #include "game/play/BallBehaviour.h"
 #include "game/play/BoardIndexRacing.h"
 #include "game/play/GiroTurning.h"
+#include "game/play/SkinMount.h"
 
 namespace game {
 
@@ -33,21 +34,6 @@ struct BallGiroState {
 const Vec3 kUp(0.0f, 1.0f, 0.0f);
 // Where the board floats beside the ball: a fixed world offset, not one relative to the camera.
 const Vec3 kBoardOffset(0.39f, 0.3f, 0.0f);
-// Skin parts sit on their mounts turned a quarter left.
-const Vec3 kPartEuler(0.0f, -90.0f, 0.0f);
-
-void Mount(const engine::Ref<engine::GameObject>& part, const engine::Ref<engine::Transform>& mount) {
-    if (!part) return;
-    engine::Transform& t = part->transform();
-    if (mount) t.SetParent(mount, true);
-    t.setLocalPosition(Vec3(0.0f));
-    t.setLocalRotation(engine::math::Euler(kPartEuler));
-}
-
-void SwitchOff(const engine::Ref<engine::GameObject>& part) {
-    if (part && part->activeSelf()) part->SetActive(false);
-}
-
 }  // namespace
 
 void BallGiro::RegisterType() {
@@ -178,15 +164,7 @@ void BallGiro::CallResetZero() {
 }
 
 void BallGiro::ChangeBall(BallObject ballObject) {
-    SwitchOff(objBody);
-    SwitchOff(objCore);
-    SwitchOff(objTire);
-    objBody = ballObject.objBody;
-    objCore = ballObject.objCore;
-    objTire = ballObject.objTire;
-    Mount(objTire, parentTire);
-    Mount(objBody, parentBody);
-    Mount(objCore, parentCore);
+    SkinMount::Change(ballObject, {objCore, objBody, objTire}, {parentCore, parentBody, parentTire});
 }
 
 void BallGiro::ShowBall() {

@@ -40,7 +40,7 @@ std::string OffsetText(const Vec3& v) {
 void BallBehaviour::OneTouchBegin(Vec3 p) {
     if (!processTouch || autoBraking) return;
     touchBegan = true;
-    if (initState) FireBallFirstMove();
+    if (initState) Events().firstMove.Fire();
     initState = false;
     currentTouchPosition = currentTouchStartPosition = p;
     haveCurrentValues = true;
