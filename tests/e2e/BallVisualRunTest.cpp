@@ -36,15 +36,6 @@ double Between(const Json& a, const Json& b) {
     return 2 * std::acos(std::min(1.0, std::abs(dot))) * 180 / kPi;
 }
 
-// The frame of the first report line "frame N: <what>".
-std::optional<int> ReportedFrame(const std::string& output, const std::string& what) {
-    const size_t at = output.find(": " + what);
-    if (at == std::string::npos) return std::nullopt;
-    const size_t frame = output.rfind("frame ", at);
-    if (frame == std::string::npos) return std::nullopt;
-    return std::stoi(output.substr(frame + 6, at - frame - 6));
-}
-
 // The root objects of the dump's scene with this name.
 int RootsNamed(const Json& dump, const std::string& name) {
     int n = 0;
@@ -56,19 +47,6 @@ int RootsNamed(const Json& dump, const std::string& name) {
 
 class BallVisualRun : public e2e::GameRunTest {
   protected:
-    // The game scene for `frames` frames on the data folder `name`.
-    e2e::GameRun Frames(const std::string& script, int frames, const std::string& name,
-                        const std::string& extra = "") {
-        const fs::path file = dir_ / (name + ".txt");
-        std::ofstream(file) << script;
-        const fs::path dumpFile = dir_ / (name + ".json");
-        const e2e::Result r = e2e::RunGame(
-            "--scene 1 --seed 3 --frames " + std::to_string(frames) + " --script " + file.string() +
-            " --data-dir " + (dir_ / name).string() + " --dump " + dumpFile.string() + " " + extra);
-        e2e::GameRun run{r.code, r.output, {}};
-        if (fs::exists(dumpFile)) run.dump = Json::parse(e2e::Slurp(dumpFile));
-        return run;
-    }
     // A data folder whose store has ball `id` selected, as the shop leaves it.
     void SelectBall(const std::string& name, int id) {
         ASSERT_EQ(Frames("", 1, name).code, 0);
@@ -133,7 +111,7 @@ TEST_F(BallVisualRun, AHardHitSparksWhereTheBallMetTheWallAndTheSparksAreGoneOnc
 
     const e2e::GameRun run = Frames(script, 240, "run", withWall);
     ASSERT_EQ(run.code, 0) << run.output;
-    const std::optional<int> hit = ReportedFrame(run.output, "camera shake began");
+    const std::optional<int> hit = e2e::ReportedFrame(run.output, "camera shake began");
     ASSERT_TRUE(hit) << run.output;
 
     const e2e::GameRun sparks = Frames(script, *hit + 1, "sparks", withWall);

@@ -17,15 +17,6 @@ using e2e::Object;
 
 namespace {
 
-// The frame of the first report line "frame N: camera <what>".
-std::optional<int> ReportedFrame(const std::string& output, const std::string& what) {
-    const size_t at = output.find(": camera " + what);
-    if (at == std::string::npos) return std::nullopt;
-    const size_t frame = output.rfind("frame ", at);
-    if (frame == std::string::npos) return std::nullopt;
-    return std::stoi(output.substr(frame + 6, at - frame - 6));
-}
-
 double Gap(const Json& a, const Json& b) {
     return std::hypot(a[0].get<double>() - b[0].get<double>(), a[1].get<double>() - b[1].get<double>(),
                       a[2].get<double>() - b[2].get<double>());
@@ -36,19 +27,6 @@ double Gap(const Json& a, const Json& b) {
 class CameraRun : public e2e::GameRunTest {
   protected:
     const Json& Rig(const e2e::GameRun& r) { return *Fields(r.dump, "Z Camera", "OrbitCamera"); }
-    // The game scene for `frames` frames (the last one is frame `frames` - 1).
-    e2e::GameRun Frames(const std::string& script, int frames, const std::string& name,
-                        const std::string& extra = "") {
-        const fs::path file = dir_ / (name + ".txt");
-        std::ofstream(file) << script;
-        const fs::path dumpFile = dir_ / (name + ".json");
-        const e2e::Result r = e2e::RunGame(
-            "--scene 1 --seed 3 --frames " + std::to_string(frames) + " --script " + file.string() +
-            " --data-dir " + (dir_ / name).string() + " --dump " + dumpFile.string() + " " + extra);
-        e2e::GameRun run{r.code, r.output, {}};
-        if (fs::exists(dumpFile)) run.dump = Json::parse(e2e::Slurp(dumpFile));
-        return run;
-    }
 };
 
 TEST_F(CameraRun, TheMenuFramingSwaysFromTheStart) {
@@ -69,9 +47,9 @@ TEST_F(CameraRun, TheFinishFramingArrivesASecondAfterTheGateAndSways) {
     const std::string script = Script("tests/e2e/course.txt");
     const e2e::GameRun run = Play(script, 12);
     ASSERT_EQ(run.code, 0) << run.output;
-    const std::optional<int> finish = ReportedFrame(run.output, "finish framing, settling");
+    const std::optional<int> finish = e2e::ReportedFrame(run.output, "camera finish framing, settling");
     ASSERT_TRUE(finish) << run.output;
-    EXPECT_EQ(ReportedFrame(run.output, "finish framing, swaying"), *finish + 80);
+    EXPECT_EQ(e2e::ReportedFrame(run.output, "camera finish framing, swaying"), *finish + 80);
     // Swaying about the finish view 3 s on: distance and top held, yaw and pitch within the
     // swing and the dip.
     const Json& swaying = Rig(run);
@@ -104,8 +82,8 @@ TEST_F(CameraRun, AHardSwipeIntoAWallShakesTheChildCamera) {
 
     const e2e::GameRun run = Frames(script, 240, "run", withWall);
     ASSERT_EQ(run.code, 0) << run.output;
-    const std::optional<int> hit = ReportedFrame(run.output, "shake began");
-    const std::optional<int> rest = ReportedFrame(run.output, "back at rest");
+    const std::optional<int> hit = e2e::ReportedFrame(run.output, "camera shake began");
+    const std::optional<int> rest = e2e::ReportedFrame(run.output, "camera back at rest");
     ASSERT_TRUE(hit && rest) << run.output;
     ASSERT_GE(*rest - *hit, 4) << "a hard hit shakes for several frames";
 

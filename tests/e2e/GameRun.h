@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -108,6 +109,20 @@ class GameRunTest : public HeadlessRun {
     GameRun PlayFromStartup(const std::string& script, double seconds, const std::string& name = "run") {
         return Run("", script, seconds, name);
     }
+    // The game scene for `frames` frames (the last one is frame `frames` - 1) on the data folder
+    // `name`, with `extra` options.
+    GameRun Frames(const std::string& script, int frames, const std::string& name,
+                   const std::string& extra = "") {
+        const fs::path file = dir_ / (name + ".txt");
+        std::ofstream(file) << script;
+        const fs::path dumpFile = dir_ / (name + ".json");
+        const Result r =
+            RunGame("--scene 1 --seed 3 --frames " + std::to_string(frames) + " --script " + file.string() +
+                    " --data-dir " + (dir_ / name).string() + " --dump " + dumpFile.string() + " " + extra);
+        GameRun run{r.code, r.output, {}};
+        if (fs::exists(dumpFile)) run.dump = Json::parse(Slurp(dumpFile));
+        return run;
+    }
     GameRun Run(const std::string& options, const std::string& script, double seconds,
                 const std::string& name) {
         const fs::path file = dir_ / (name + ".txt");
@@ -128,6 +143,15 @@ class GameRunTest : public HeadlessRun {
         return Slurp(fs::path(SKYROLL_SOURCE_DIR) / relative);
     }
 };
+
+// The frame of the first report line "frame N: <what>" in a run's output.
+inline std::optional<int> ReportedFrame(const std::string& output, const std::string& what) {
+    const size_t at = output.find(": " + what);
+    if (at == std::string::npos) return std::nullopt;
+    const size_t frame = output.rfind("frame ", at);
+    if (frame == std::string::npos) return std::nullopt;
+    return std::stoi(output.substr(frame + 6, at - frame - 6));
+}
 
 // The shipped first course has no wall to hit: this content is the game's with a wall across the
 // start platform, for the runs that hit one.
