@@ -1,5 +1,5 @@
 # The README's two commands. Everything else is CMake presets.
-.PHONY: all deps build run test asan bench fuzz clang format clean
+.PHONY: all deps build run test asan bench fuzz clang format clean content
 
 JOBS ?= $(shell nproc)
 SECONDS_DEMO ?= 20
@@ -51,6 +51,10 @@ clang: deps
 	@cmake --preset clang >/dev/null
 	@cmake --build --preset clang -j $(JOBS)
 	@ctest --preset clang
+
+# The courses from their plans (tools/coursegen/plans), validated; commit what it writes.
+content:
+	@python3 tools/coursegen/coursegen.py
 
 format:
 	@find engine game frontend tests bench tools fuzz -name '*.h' -o -name '*.cpp' 2>/dev/null | xargs -r clang-format -i
