@@ -208,8 +208,17 @@ class Course:
             along = float(off[0]) if isinstance(off, list) else float(off)
             self.add(self.unique("Coin", True), "Prefabs/Coin", c.at(along, side), c.yaw,
                      layer=seg.get("coinLayer"))
+        row = int(seg.get("coinRow", 0))
+        for i in range(row):
+            # A row of coins along the run, each on the centre line or a lane beside it.
+            self.add(self.unique("Coin", True), "Prefabs/Coin",
+                     c.at(length * (i + 1) / (row + 1), (-2.0, 0.0, 2.0)[self.rng.below(3)]), c.yaw)
+        for along in seg.get("bananas", []):
+            self.add(self.unique("Banana", True), "Prefabs/Banana", c.at(float(along)), c.yaw)
+        for along, side in seg.get("decorations", []):
+            self.add(self.unique("Decoration", True), "Prefabs/RotatingDecoration", c.at(float(along), float(side)), c.yaw)
         if "checkpoint" in seg:
-            many = self.plan.get("checkpoints", 1) > 1
+            many = sum(1 for s in self.plan["segments"] if "checkpoint" in s) > 1
             name = self.unique("Checkpoint", many)
             self.add(name, "Prefabs/Checkpoint", c.at(float(seg["checkpoint"])), c.yaw)
             self.lists["objectCheckPoints"].append(name)
