@@ -18,7 +18,7 @@ build: deps
 
 run: build
 ifeq ($(DEMO),)
-	@./scripts/run-game.sh build/dev/skyroll/skyroll $(SECONDS_DEMO)
+	@./scripts/run-game.sh build/dev/skyroll/skyroll $(SECONDS_DEMO) build/dev/tools/autopilot/autopilot
 else ifeq ($(DEMO),obstacles)
 	@./scripts/run-obstacles.sh build/dev/skyroll/skyroll
 else

@@ -198,6 +198,13 @@ std::string FinishShown(const json& dump) {
     return "";
 }
 
+// The saved progress record's level in a dump (-1 when there is none).
+int LevelCurrent(const json& dump) {
+    const json& prefs = dump["preferences"];
+    if (!prefs.contains("data_game")) return -1;
+    return engine::io::ParseJson(prefs["data_game"]["value"].get<std::string>()).value("LevelCurrent", -1);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -284,16 +291,37 @@ int main(int argc, char** argv) {
             const std::string missing = FinishShown(dump);
             if (!missing.empty()) throw std::runtime_error("the replay does not show the finish: " + missing);
         }
-        if (a.atCourse > 0 && a.atCourse <= static_cast<int>(r.playFrames.size())) {
-            // The run on the way: up to a little after Play of that course.
-            if (RunReplay(a, store, pristine, r.playFrames[a.atCourse - 1] + 20, a.out / "on-the-way.json") !=
-                0)
+        std::string more;
+        if (a.courses > 1) {
+            // A run through several levels ends on the home screen of the next one, saved.
+            const int saved = LevelCurrent(dump);
+            if (saved != a.level + a.courses)
+                throw std::runtime_error("the replay ends with data_game at LevelCurrent " +
+                                         std::to_string(saved) + ", not " +
+                                         std::to_string(a.level + a.courses));
+            more += "; data_game at LevelCurrent " + std::to_string(saved);
+        }
+        if (a.atCourse > 0) {
+            if (a.atCourse > static_cast<int>(r.playFrames.size()))
+                throw std::runtime_error("--at-course is past the run");
+            // The run on the way, replayed up to a little after Play of that course: the level the
+            // pilot played there is the current one.
+            const fs::path onTheWay = a.out / "on-the-way.json";
+            if (RunReplay(a, store, pristine, r.playFrames[a.atCourse - 1] + 20, onTheWay) != 0)
                 throw std::runtime_error("the replay on the way failed");
+            const json way = ReadDump(onTheWay);
+            const json* manager = Named(way["scenes"][0]["objects"], "GameManager");
+            const json* fields = manager ? Fields(*manager, "GameManager") : nullptr;
+            const std::string current = fields ? (*fields)["currentLevel"].get<std::string>() : "";
+            if (current != r.courses[a.atCourse - 1])
+                throw std::runtime_error("the replay on the way shows " + current + " current, not " +
+                                         r.courses[a.atCourse - 1]);
+            more += "; on the way: " + current + " at level index " + std::to_string(LevelCurrent(way));
         }
         std::cout << "autopilot: " << what << " (" << r.courses.back() << ") proven in " << frames
                   << " frames; finish at frame";
         for (int f : r.finishFrames) std::cout << " " << f;
-        std::cout << ", " << r.deaths << " deaths; the replay's dump is the same\n";
+        std::cout << ", " << r.deaths << " deaths; the replay's dump is the same" << more << "\n";
         return 0;
     } catch (const std::exception& e) {
         std::cerr << "autopilot: " << what << ": " << e.what() << "\n";
