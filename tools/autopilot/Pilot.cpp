@@ -63,6 +63,7 @@ void Pilot::Emit(engine::ScriptedInput& script, ScriptVerb verb, glm::vec2 at, c
     e.position = at;
     e.name = name;
     script.Append(e);
+    events_.push_back(std::move(e));
 }
 
 void Pilot::Fail(const std::string& why) {

@@ -44,6 +44,8 @@ class Pilot {
     void Frame(engine::ScriptedInput& script);
     bool done() const { return done_; }
     const PilotReport& report() const { return report_; }
+    // Every event the pilot appended, in order (the run's script is gone with the run).
+    const std::vector<engine::ScriptEvent>& events() const { return events_; }
 
   private:
     enum class Stage { Launch, WaitRelease, Steer, Finished, Continue, Done };
@@ -71,6 +73,7 @@ class Pilot {
     int stageFrame_ = 0;
     int finishedCourses_ = 0;
 
+    std::vector<engine::ScriptEvent> events_;
     std::vector<WorldPoint> route_;
     size_t progress_ = 0;
     std::optional<engine::math::Vec3> lastBall_;

@@ -262,7 +262,7 @@ int main(int argc, char** argv) {
             << ", data folder store.pristine/ (copy it"
             << " first), " << frames << " frames.\n# Replay: skyroll --headless --seed " << a.seed
             << " --frames " << frames << " --data-dir COPY --script script.txt\n";
-        for (const engine::ScriptEvent& e : script->events()) out << Line(e) << "\n";
+        for (const engine::ScriptEvent& e : pilot.events()) out << Line(e) << "\n";
         out.close();
         json proof = {{"what", what},
                       {"seed", a.seed},

@@ -3,6 +3,7 @@
 #   ARGS                              the autopilot's level options, separated by "|"
 #   COURSE_FILE (optional)            a course template played as the first level instead of 001,
 #                                     on a copy of CONTENT; its route is in ROUTES
+#   ROUTE_FILE (optional)             with COURSE_FILE: its route, the only one the autopilot reads
 #   PLAN, PYTHON (optional)           a plan made with the course generator into OUT/made, whose
 #                                     first course is played as the first level
 #   EXPECT_FAIL (optional)            the proof must fail, with the autopilot's reason
@@ -24,6 +25,10 @@ if(DEFINED COURSE_FILE)
   file(COPY ${CONTENT}/ DESTINATION ${OUT}/content)
   configure_file(${COURSE_FILE} ${OUT}/content/Level/NormalLevel/001_v01.json COPYONLY)
   set(extra --content ${OUT}/content)
+endif()
+if(DEFINED ROUTE_FILE)
+  file(COPY ${ROUTE_FILE} DESTINATION ${OUT}/routes)
+  set(routes ${OUT}/routes)
 endif()
 execute_process(COMMAND ${AUTOPILOT} --out ${OUT}/run --routes ${routes} --skyroll ${SKYROLL} ${ARGS} ${extra}
                 RESULT_VARIABLE code ERROR_VARIABLE err OUTPUT_VARIABLE out)

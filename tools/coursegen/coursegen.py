@@ -228,6 +228,28 @@ class Course:
             name = self.unique("Zone" + kind.capitalize())
             self.add(name, "Prefabs/CameraZone", c.at(float(along)), c.yaw,
                      overrides={".": {"CameraViewTrigger": {"cameraViewType": kind}}})
+        for along, side in seg.get("debris", []):
+            # A loose block beside the line, which falls away when knocked off.
+            name = self.unique("Debris", True)
+            self.add(name, "Prefabs/Debris", c.at(float(along), float(side)), c.yaw)
+            self.lists["destroyFollowVelocities"].append(name)
+        for b in seg.get("boulders", []):
+            # A launcher at the right edge, 0.8 up, rolling boulders to the left across the course,
+            # off its far edge and away.
+            name = self.unique("BoulderLauncher", True)
+            over = {"RollingBallSpawner": {"delay": num(b.get("delay", 0)), "interval": num(b.get("interval", 3)),
+                                           "fallDistance": 40, "speedMove": num(b.get("push", 6))}}
+            self.add(name, "Prefabs/BoulderLauncher", c.at(float(b["at"]), c.width / 2 + 0.5, 0.8), c.yaw - 90,
+                     overrides={".": over})
+            self.lists["rollingBallSpawners"].append(name)
+        for b in seg.get("bullets", []):
+            # A launcher beside the left edge firing across the course, its line ending past the far edge.
+            name = self.unique("BulletLauncher", True)
+            over = {"BulletBallSpawner2": {"delay": num(b.get("delay", 0)), "interval": num(b.get("interval", 2)),
+                                           "bulletStartLocal": [0, 0, 0.6], "bulletEndLocal": vec(0, 0, c.width + 4)}}
+            self.add(name, "Prefabs/BulletLauncher", c.at(float(b["at"]), -(c.width / 2 + 1), 0.6), c.yaw + 90,
+                     overrides={".": over})
+            self.lists["bulletBallSpawner2s"].append(name)
         for h in seg.get("hammers", []):
             if num(c.yaw) != 0:
                 raise PlanError("%s: a hammer swings across +Z only; this run heads %g" % (self.path, c.yaw))
@@ -557,7 +579,7 @@ def main():
                 known = {str((ROOT / "content" / (p + ".json")).relative_to(ROOT)) for p, _, _ in files}
                 for f in (HERE / "routes").rglob("*.json"):
                     rel = str(f.relative_to(HERE / "routes"))[:-5]
-                    if rel not in {p for p, _, _ in files} and not rel.startswith("tests/"):
+                    if rel not in {p for p, _, _ in files}:
                         stale.append(str(f.relative_to(ROOT)) + " (no plan makes it)")
                 del known
                 if stale:
