@@ -83,7 +83,8 @@ bool Pilot::BuildWorldRoute() {
     report_.courses.push_back(level.name);
     auto add = [&](const Route& r, const engine::Transform& frame) {
         for (const RoutePoint& p : r.points)
-            route_.push_back({frame.TransformPoint(p.p), p.speed, p.jump, p.finish});
+            route_.push_back({frame.TransformPoint(p.p), p.speed, p.jump, p.finish,
+                              p.mover.empty() ? nullptr : frame.Find(p.mover)});
     };
     if (auto it = routes_.find(level.name); it != routes_.end()) {
         add(it->second, level.transform());
@@ -95,6 +96,17 @@ bool Pilot::BuildWorldRoute() {
         }
     }
     return route_.size() >= 2;
+}
+
+bool Pilot::MoverThere(size_t k) const {
+    const engine::Transform* m = route_[k].mover;
+    if (!m || k + 1 >= route_.size()) return true;
+    // The platform's top (its origin is the centre of its top face, its scale its size) under the
+    // middle of the stretch, with a margin of a ball's width.
+    const Vec3 middle = (route_[k].p + route_[k + 1].p) * 0.5f;
+    const Vec3 local = m->InverseTransformPoint(middle);
+    return std::abs(local.x) < 0.5f - 1.0f / std::max(m->lossyScale().x, 1.0f) &&
+           std::abs(local.z) < 0.5f + 0.5f / std::max(m->lossyScale().z, 1.0f);
 }
 
 glm::vec2 Pilot::ScreenDirection(const Vec3& want) const {
@@ -284,6 +296,18 @@ void Pilot::Steer(engine::ScriptedInput& script) {
                 want = std::max(want, std::sqrt(std::max(0.0f, sj * sj - 2.0f * kAccelerate * dist)));
             if (sj < want) want = std::min(want, std::sqrt(sj * sj + 2.0f * kBrake * dist));
             if (j + 1 < route_.size()) dist += Horizontal(route_[j + 1].p - route_[j].p);
+        }
+    }
+    // A moving platform that should carry the ball over a gap ahead and is not there yet: stop
+    // before the gap and wait for it, as a player would.
+    {
+        float dist = remain;
+        for (size_t j = bestK + 1; j + 1 < route_.size() && dist < 30.0f; ++j) {
+            if (!MoverThere(j)) {
+                want = std::min(want, std::sqrt(2.0f * kBrake * std::max(0.0f, dist - 1.5f)));
+                break;
+            }
+            dist += Horizontal(route_[j + 1].p - route_[j].p);
         }
     }
     Vec3 dir = Flat(aim - at);

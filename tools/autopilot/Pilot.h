@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Transform.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/math/Types.h"
 #include "tools/autopilot/Route.h"
@@ -54,7 +55,10 @@ class Pilot {
         float speed;
         bool jump;
         bool finish;
+        const engine::Transform* mover;  // what carries the ball from here to the next point
     };
+    // Whether the moving platform under the stretch from point `k` to the next is there now.
+    bool MoverThere(size_t k) const;
 
     void Emit(engine::ScriptedInput& script, engine::ScriptVerb verb, glm::vec2 at = {},
               const std::string& name = "");

@@ -40,6 +40,7 @@ std::map<std::string, Route> LoadRoutes(const std::string& dir) {
             rp.speed = Number(p.at("speed"), file);
             rp.jump = p.value("jump", false);
             rp.finish = p.value("finish", false);
+            rp.mover = p.value("mover", "");
             r.points.push_back(rp);
         }
         routes[r.root] = std::move(r);

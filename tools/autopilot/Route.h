@@ -15,6 +15,9 @@ struct RoutePoint {
     float speed = 10.0f;
     bool jump = false;
     bool finish = false;
+    // The moving platform (a child of the course's root, by name) that carries the ball from this
+    // point to the next; the pilot waits before it until it is there.
+    std::string mover;
 };
 
 struct Route {
