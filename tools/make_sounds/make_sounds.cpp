@@ -438,6 +438,14 @@ std::vector<Clip> Clips() {
          }},
         // The moving platform's movement loop (its prefab's source).
         {"PlatformMove", PlatformMove},
+        // The projectile's contact sound (its prefab's).
+        {"Shot",
+         [] {
+             return One([](Samples& s) {
+                 AddTone(s, 0, 0.18, 420, 140, 0.55, {1.0, 0.35}, 3, 0.001);
+                 AddNoise(s, 0, 0.05, 0.35, 0.5, 43);
+             });
+         }},
         // The course objects' own sounds (the emitters of the boulder and the debris).
         {"BoulderImpact",
          [] {
@@ -450,7 +458,7 @@ std::vector<Clip> Clips() {
         {"DebrisKnock",
          [] {
              return One([](Samples& s) {
-                 AddTone(s, 0, 0.08, 420, 300, 0.45, {1.0, 0.5}, 3, 0.001);
+                 AddTone(s, 0, 0.08, 600, 440, 0.45, {1.0, 0.6}, 3, 0.001);
                  AddNoise(s, 0, 0.03, 0.2, 0.2, 67);
              });
          }},
