@@ -147,7 +147,6 @@ class Course:
         self.counts = {}
         self.cruise = float(course.get("cruise", plan_set.get("cruise", 11)))
         self.cursor = Cursor(float(course.get("width", plan_set.get("width", 8))))
-        self.solids = []  # (name, footprint corners, lowest top, highest top, template, scale)
 
     def unique(self, base, numbered=False):
         if not numbered and base not in self.names:
@@ -334,7 +333,6 @@ class Course:
             fn(seg)
         end_cp = float(self.plan.get("endCheckpoint", 8))
         end = c.at(-RUN_OFF)
-        self.end_yaw = c.yaw
         self.add("PosEndCheckPoint", position=c.at(-RUN_OFF - end_cp), yaw=c.yaw)
         self.add("Level Finish", position=end, yaw=c.yaw)
         # The last points: the end anchor, and for a course that a gate closes, past the gate.
@@ -576,12 +574,10 @@ def main():
                         a, b = base / (path + ".json"), mine / (path + ".json")
                         if not a.exists() or not filecmp.cmp(a, b, shallow=False):
                             stale.append(str(a.relative_to(ROOT)))
-                known = {str((ROOT / "content" / (p + ".json")).relative_to(ROOT)) for p, _, _ in files}
                 for f in (HERE / "routes").rglob("*.json"):
                     rel = str(f.relative_to(HERE / "routes"))[:-5]
                     if rel not in {p for p, _, _ in files}:
                         stale.append(str(f.relative_to(ROOT)) + " (no plan makes it)")
-                del known
                 if stale:
                     print("not current (run make content):", *stale, sep="\n  ", file=sys.stderr)
                     sys.exit(1)
