@@ -82,6 +82,7 @@ TEST_F(PlayModesRun, ARaceFromTheHomeScreenToItsGateAndBackToTheNormalChain) {
     EXPECT_EQ((*Object(behind.dump, "Canvas/Home"))["activeSelf"], false);
     EXPECT_EQ((*Object(behind.dump, "Canvas/Loading"))["activeSelf"], true);
     EXPECT_EQ(Object(behind.dump, "Course"), nullptr) << "the normal chain is gone";
+    EXPECT_EQ(behind.output.find("clip 'Audio/MusicGame'"), std::string::npos) << "the menu music plays on";
 
     // The swipes take the ball to the race's gate; Continue returns.
     const e2e::GameRun back = Play(script, 18.5, "back");
@@ -94,6 +95,11 @@ TEST_F(PlayModesRun, ARaceFromTheHomeScreenToItsGateAndBackToTheNormalChain) {
     EXPECT_LT(play, end);
     EXPECT_LT(end, cont);
     EXPECT_LT(cont, cleared);
+    // The game music from the race's Play on, the menu music again behind the return's curtain.
+    const size_t gameMusic = back.output.find("loop 'Audio (indestructible)' clip 'Audio/MusicGame'");
+    EXPECT_LT(gameMusic, play);
+    EXPECT_NE(back.output.find("loop 'Audio (indestructible)' clip 'Audio/MusicMenu'", cleared),
+              std::string::npos);
     EXPECT_EQ(Manager(back)["gameType"], "normal");
     EXPECT_EQ(Manager(back)["currentLevel"], "Course");
     EXPECT_EQ(Manager(back)["coin"], 20) << "a race pays nothing: its coins wait for a paying result";
@@ -199,4 +205,24 @@ TEST_F(PlayModesRun, ABananaRunQuitFromPlayEndsNoLevelAfterwards) {
     EXPECT_EQ(Manager(r)["countBanana"], 0);
     EXPECT_EQ(r.dump["game"]["appState"], "game");
     EXPECT_EQ(Saved(r, "data_game")["Coin"], 0) << "a quit pays nothing";
+}
+
+TEST_F(PlayModesRun, TheDemoEntersARaceAndComesBack) {
+    // The demo of `make run` itself, which counts from launch: two courses, then a race and back.
+    const e2e::GameRun r = PlayFromStartup(Script("demo/play.txt"), 47, "demo");
+    ASSERT_EQ(r.code, 0) << r.output;
+    const size_t race = r.output.find("UIControl.PlayRace()");
+    ASSERT_NE(race, std::string::npos) << r.output;
+    EXPECT_EQ(Count(r.output.substr(0, race), "UIControl.CallEndGame()"), 2u)
+        << "both courses finished first";
+    const size_t play = r.output.find("RacingControl.Play()", race);
+    const size_t end = r.output.find("UIControl.CallEndGame()", race);
+    const size_t back = r.output.find("RacingControl.ClearData()", race);
+    ASSERT_NE(back, std::string::npos) << r.output;
+    EXPECT_LT(play, end);
+    EXPECT_LT(end, back);
+    EXPECT_EQ(Manager(r)["gameType"], "normal");
+    EXPECT_EQ(Manager(r)["currentLevel"], "Course 003");
+    EXPECT_EQ((*Object(r.dump, "Canvas/Home"))["activeSelf"], true);
+    EXPECT_EQ((*Object(r.dump, "Canvas/Loading"))["activeSelf"], false);
 }
