@@ -161,7 +161,7 @@ class PlayModesTest : public GameTest {
     // From now on, times are counted from here.
     void Mark() { t0_ = engine::Time::time(); }
     void At(float t) { RunUntil(t0_ + t); }
-    // A mode entered from the home screen and played from 3.6 s on; returns a frame after, once the
+    // A mode entered from the home screen and played from 3.6 s on; returns a little after, once the
     // overlay has surely gone.
     void Enter(const std::function<void()>& entry) {
         entry();
