@@ -3,7 +3,9 @@
 
 JOBS ?= $(shell nproc)
 SECONDS_DEMO ?= 20
-# `make run DEMO=obstacles` plays the obstacle test courses instead (scripts/run-obstacles.sh).
+# `make run DEMO=modes` plays demo/play.txt (the first courses by hand, a race and back) instead;
+# `make run DEMO=obstacles` the obstacle test courses (scripts/run-obstacles.sh).
+SECONDS_MODES ?= 47
 DEMO ?=
 FUZZ_SECONDS ?= 60
 
@@ -19,10 +21,12 @@ build: deps
 run: build
 ifeq ($(DEMO),)
 	@./scripts/run-game.sh build/dev/skyroll/skyroll $(SECONDS_DEMO) build/dev/tools/autopilot/autopilot
+else ifeq ($(DEMO),modes)
+	@./scripts/run-game.sh build/dev/skyroll/skyroll $(SECONDS_MODES)
 else ifeq ($(DEMO),obstacles)
 	@./scripts/run-obstacles.sh build/dev/skyroll/skyroll
 else
-	@echo "unknown DEMO '$(DEMO)' (known: obstacles)" >&2; exit 2
+	@echo "unknown DEMO '$(DEMO)' (known: modes, obstacles)" >&2; exit 2
 endif
 
 test: build
