@@ -76,8 +76,8 @@ void Trampoline::DoAnimation() {
     }
     if (animationSeq.IsActive()) animationSeq.Kill();
     animationSeq = engine::Tweens::Sequence(engine::Ref<engine::Object>(gameObject()));
-    animationSeq.Append(
-        engine::Tweens::MoveLocalY(pad, trampolineInitialY + kBounce, kBounceTime).SetEase(engine::Ease::Linear));
+    animationSeq.Append(engine::Tweens::MoveLocalY(pad, trampolineInitialY + kBounce, kBounceTime)
+                            .SetEase(engine::Ease::Linear));
     animationSeq.Append(
         engine::Tweens::MoveLocalY(pad, trampolineInitialY, kBounceTime).SetEase(engine::Ease::Linear));
 }

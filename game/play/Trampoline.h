@@ -24,7 +24,7 @@ class Trampoline : public engine::Behaviour {
     void PlaySound();
     void DoAnimation();
 
-    float force = 10.0f;  // units per second
+    float force = 10.0f;                         // units per second
     engine::Ref<engine::GameObject> trampoline;  // the visible pad
 
     // State (the dump shows it).
