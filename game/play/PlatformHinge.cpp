@@ -33,6 +33,8 @@ void PlatformHinge::OnLevelReady() {
 }
 
 void PlatformHinge::SetDynamics() {
+    // One body and one hinge: a second activation finds them in place.
+    if (rigidbody_) return;
     initialPosition = transform().position();
     initialRotation = transform().rotation();
     rigidbody_ = gameObject().AddComponent<engine::Rigidbody>();

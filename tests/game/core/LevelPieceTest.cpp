@@ -18,8 +18,12 @@
 #include "game/core/LevelMapControl.h"
 #include "game/core/ObjectCheckPoint.h"
 #include "game/core/SpawnPoint.h"
+#include "game/play/BulletBallSpawner2.h"
+#include "game/play/DestroyFollowVelocity.h"
 #include "game/play/HammerControl.h"
 #include "game/play/MoveingPlatform.h"
+#include "game/play/PlatformHinge.h"
+#include "game/play/RollingBallSpawner.h"
 #include "tests/game/GameFixture.h"
 #include "tests/support/VectorExpect.h"
 
@@ -80,6 +84,10 @@ class LevelPieceTest : public GameTest {
     }
     static Ref<ObjectCheckPoint> Checkpoint(LevelMapControl& piece, const char* name) {
         return piece.transform().Find(name)->gameObject().GetComponent<ObjectCheckPoint>();
+    }
+    template <class T>
+    static Ref<T> Find(LevelMapControl& piece, const char* name) {
+        return piece.transform().Find(name)->gameObject().GetComponent<T>();
     }
     // The stand-ins' lines ("Class.Op()"), in order, since the last Clear.
     std::vector<std::string> Calls() const {
@@ -153,12 +161,12 @@ TEST_F(LevelPieceTest, SetCurrentLevelStartsTheElementsInOrderSkippingTheGoneAnd
     log_.Clear();
 
     piece->SetCurrentLevel();
-    const std::vector<std::string> expected = {
-        "DestroyFollowVelocity.Init()",  // the gone debris body is skipped
-        "RollingBallSpawner.Init()",
-        "BulletBallSpawner2.Init()",
-    };
-    EXPECT_EQ(Calls(), expected);
+    EXPECT_EQ(Calls(), std::vector<std::string>{}) << "no stand-in is left";
+    // The debris body that is left is switched on (the gone one is skipped), the launchers fire.
+    EXPECT_TRUE(Find<game::DestroyFollowVelocity>(*piece, "Debris1")->enabled());
+    EXPECT_TRUE(Find<game::RollingBallSpawner>(*piece, "Boulders")->isActive);
+    EXPECT_TRUE(Find<game::BulletBallSpawner2>(*piece, "Bullets")->isActive);
+    EXPECT_TRUE(Find<game::PlatformHinge>(*piece, "Hinge")->rigidbody_) << "the hinged platform is dynamic";
     EXPECT_TRUE(
         piece->transform().Find("Hammer")->gameObject().GetComponent<game::HammerControl>()->isCurrent);
     EXPECT_TRUE(
@@ -258,14 +266,13 @@ TEST_F(LevelPieceTest, PlayArmsTheCurrentPieceAndThenItsGate) {
     manager->currentGate = MakeGate();
     log_.Clear();
     manager->SetCurrentGateAndLevel();
-    EXPECT_EQ(Calls().front(), "DestroyFollowVelocity.Init()");
+    EXPECT_TRUE(Find<game::RollingBallSpawner>(*manager->currentLevel, "Boulders")->isActive);
     EXPECT_TRUE(manager->currentGate->col->enabled());
     // Without a gate (the banana mode) the piece still starts.
     manager->currentGate = {};
     log_.Clear();
     manager->SetCurrentGateAndLevel();
-    ASSERT_FALSE(Calls().empty());
-    EXPECT_EQ(Calls().front(), "DestroyFollowVelocity.Init()") << "the piece started";
+    EXPECT_TRUE(Find<game::PlatformHinge>(*manager->currentLevel, "Hinge")->rigidbody_);
 }
 
 TEST_F(LevelPieceTest, TheSpawnMarkerIsMadeOnceAtTheOrigin) {
