@@ -3,8 +3,10 @@
 # headless as the first level of the normal chain, on a copy of the packaged content, and prints
 # each mover's stage changes and how the run ended.
 # Launchers print when their delay ends and each shot.
+# See-saws print when their motor takes over and lets go, vanishing platforms when touched, gone and
+# whole again, trampolines each launch.
 set -euo pipefail
-bin="$1"; seconds="${2:-10}"
+bin="$1"; seconds="${2:-12}"
 root="$(cd "$(dirname "$0")/.." && pwd)"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
@@ -21,6 +23,7 @@ for course in "$root"/tests/e2e/courses/*.json; do
       --data-dir "$work/data" --log-level debug 2>&1 |
       awk '/^\[debug\] mover: / || /UIControl\.(BtnPlay|CallEndGame)\(\)/ || /the ball fell/ ||
            /^\[debug\] launcher: / ||
+           /^\[debug\] platform: / ||
            /^\[info\] The ball ended/ || /^\[(error|warning)\]/ { print; fflush() }' || status=1
 done
 exit "$status"

@@ -5,6 +5,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Registry.h"
+#include "engine/log/Log.h"
 #include "engine/math/Rotation.h"
 #include "engine/physics/Collision.h"
 #include "engine/time/Time.h"
@@ -88,13 +89,20 @@ void PlatformBalance::TiltStep() {
     if (contacts != 0 || wait < kFreeSteps || !hingeJoint) return;
     const float a = hingeJoint->angle();
     engine::JointMotor motor = hingeJoint->motor();
+    const bool was = hingeJoint->useMotor();
     if (std::abs(a) > kLevel) {
+        if (!was && engine::log::DebugEnabled())
+            engine::log::Debug("platform: PlatformBalance '{}' levelling from {:.1f} degrees at {:.3f} s",
+                               name(), a, engine::Time::time());
         // Towards level, with the square of the lean.
         motor.targetVelocity = -a * std::abs(a);
         motor.force = std::min(4.0f * std::abs(a), 20.0f);
         hingeJoint->setMotor(motor);
         hingeJoint->setUseMotor(true);
     } else {
+        if (was && engine::log::DebugEnabled())
+            engine::log::Debug("platform: PlatformBalance '{}' level at {:.3f} s", name(),
+                               engine::Time::time());
         motor.targetVelocity = 0.0f;
         motor.force = 0.0f;
         hingeJoint->setMotor(motor);

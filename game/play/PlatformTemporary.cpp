@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Registry.h"
+#include "engine/log/Log.h"
 #include "engine/physics/Collision.h"
 #include "engine/time/Time.h"
 #include "game/core/EventManager.h"
@@ -56,6 +57,9 @@ void PlatformTemporary::FixedUpdate() {
     if (e >= fadeTime) {
         running = false;
         Disappear();
+        if (engine::log::DebugEnabled())
+            engine::log::Debug("platform: PlatformTemporary '{}' gone at {:.3f} s", name(),
+                               engine::Time::time());
         return;
     }
     const float s = std::clamp(1.0f - 0.75f * e / fadeTime, 0.0f, 1.0f);
@@ -73,6 +77,9 @@ void PlatformTemporary::OnCollisionEnter(const engine::Collision& collision) {
     if (!ball || collision.gameObject != engine::Ref<engine::GameObject>(ball->gameObject())) return;
     running = true;
     startTime = Now();
+    if (engine::log::DebugEnabled())
+        engine::log::Debug("platform: PlatformTemporary '{}' touched by the ball at {:.3f} s", name(),
+                           engine::Time::time());
 }
 
 void PlatformTemporary::OnDestroy() {
@@ -81,6 +88,10 @@ void PlatformTemporary::OnDestroy() {
 }
 
 void PlatformTemporary::Reset() {
+    const bool whole = !running && (!theCollider || theCollider->enabled());
+    if (!whole && engine::log::DebugEnabled())
+        engine::log::Debug("platform: PlatformTemporary '{}' whole again at {:.3f} s", name(),
+                           engine::Time::time());
     running = false;
     if (theCollider) theCollider->setEnabled(true);
     if (theRenderer) {

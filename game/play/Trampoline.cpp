@@ -4,10 +4,12 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Registry.h"
+#include "engine/log/Log.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/Renderer.h"
+#include "engine/time/Time.h"
 #include "engine/tween/Tweens.h"
 #include "game/core/Audio.h"
 #include "game/play/BallBehaviour.h"
@@ -47,7 +49,12 @@ void Trampoline::OnTriggerEnter(engine::Collider& other) {
     n = glm::length(n) > 1e-5f ? glm::normalize(n) : engine::math::Vec3(0.0f);
     engine::math::Vec3 local = t.InverseTransformDirection(body->velocity());
     local.y = 0.0f;
-    body->setVelocity(t.TransformDirection(local) + n * force);
+    const engine::math::Vec3 v = t.TransformDirection(local) + n * force;
+    body->setVelocity(v);
+    if (engine::log::DebugEnabled())
+        engine::log::Debug(
+            "platform: Trampoline '{}' launched the ball at {:.3f} s: velocity ({:.2f}, {:.2f}, {:.2f})",
+            name(), engine::Time::time(), v.x, v.y, v.z);
     PlaySound();
     DoAnimation();
 }
