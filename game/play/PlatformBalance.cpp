@@ -151,7 +151,11 @@ void PlatformBalance::Initialize() {
         if (rigidbody) rigidbody->setIsKinematic(true);
         return;
     }
-    if (rigidbody) rigidbody->setIsKinematic(false);
+    // Set up while the game is frozen, it stays held until the unfreeze frees it.
+    if (frozen_)
+        kinematicBeforeFreeze_ = false;
+    else if (rigidbody)
+        rigidbody->setIsKinematic(false);
     hingeJoint = gameObject().AddComponent<engine::HingeJoint>();
     hingeJoint->setAnchor(engine::math::Vec3(0.0f));
     hingeJoint->setAxis(engine::math::Vec3(1.0f, 0.0f, 0.0f));

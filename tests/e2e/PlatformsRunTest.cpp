@@ -64,7 +64,10 @@ TEST_F(PlatformsRun, TheSeeSawTiltsUnderTheBallAndIsLevelAgainAfterItHasLeft) {
     EXPECT_LE(std::abs(Lean(on)), 15.5) << "within its limit";
     // Beside the path, started with the piece: the rocking see-saw turns, the hinged platform has
     // its body.
-    EXPECT_GT((*Fields(on.dump, "Course/Rocking", "PlatformBalance"))["currentAngle"].get<double>(), 10);
+    const Json& rocking = *Fields(on.dump, "Course/Rocking", "PlatformBalance");
+    EXPECT_EQ(rocking["autoRunning"], true);
+    EXPECT_EQ(rocking["direction"], -1.0) << "up to its limit in 1.5 s and on its way back";
+    EXPECT_NEAR(rocking["currentAngle"].get<double>(), 15 - 10 * (3.0 - 0.5 - 1.5), 0.5);
     ASSERT_NE(Fields(on.dump, "Course/Hinged", "Rigidbody"), nullptr);
     EXPECT_EQ((*Fields(on.dump, "Course/Hinged", "Rigidbody"))["mass"], 16.0);
     const double ballZ = Ball(on)[2].get<double>() - kCourseZ;

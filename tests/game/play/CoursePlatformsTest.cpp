@@ -268,6 +268,7 @@ TEST_F(CoursePlatformsTest, FreezeHoldsATiltingSeeSawAndUnfreezeFreesItOnlyOnIts
         {"tilting, piece not current yet: stays kinematic", "Prefabs/SeeSaw", false, false, false},
         {"tilting, idle after a world reset: stays kinematic", "Prefabs/SeeSaw", true, true, false},
         {"rocking: ignores both", "Prefabs/SeeSawRocking", true, false, false},
+        {"tilting, set up while frozen: held, then free", "Prefabs/SeeSaw", false, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -277,6 +278,10 @@ TEST_F(CoursePlatformsTest, FreezeHoldsATiltingSeeSawAndUnfreezeFreesItOnlyOnIts
         Steps(1);
         EventManager::GameFreeze();
         EXPECT_TRUE(s->rigidbody->isKinematic());
+        if (!c.init && c.dynamicAfter) {
+            s->Init();
+            EXPECT_TRUE(s->rigidbody->isKinematic()) << "held while frozen";
+        }
         Steps(5);
         EventManager::GameUnfreeze();
         EXPECT_EQ(s->rigidbody->isKinematic(), !c.dynamicAfter);
