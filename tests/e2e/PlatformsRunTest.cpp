@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <memory>
-#include <regex>
 #include <string>
 
 #include "GameRun.h"
@@ -25,6 +25,12 @@ double Lean(const e2e::GameRun& r) {
 
 const Json& Ball(const e2e::GameRun& r) {
     return (*Object(r.dump, "TheBall"))["position"];
+}
+
+// The time logged right after the first `text` in `output`; -1 when it is absent.
+double SecondsAfter(const std::string& output, const std::string& text) {
+    const size_t at = output.find(text);
+    return at == std::string::npos ? -1.0 : std::stod(output.substr(at + text.size()));
 }
 
 // The course stands 2.5 ahead of the gate at the origin: its local z plus 2.5 is world z.
@@ -89,12 +95,16 @@ TEST_F(PlatformsRun, TheSeeSawTiltsUnderTheBallAndIsLevelAgainAfterItHasLeft) {
 
 TEST_F(PlatformsRun, TheTrampolineSendsTheBallUpAtItsForceAndIsHeard) {
     const e2e::GameRun r = At(4.6, "up");
-    std::smatch m;
-    const std::regex launch(
-        R"(platform: Trampoline 'Trampoline' launched the ball at ([0-9.]+) s: velocity \(([-0-9.]+), ([-0-9.]+), ([-0-9.]+)\))");
-    ASSERT_TRUE(std::regex_search(r.output, m, launch)) << r.output;
-    EXPECT_EQ(m[3].str(), "10.00") << "exactly its force, straight up";
-    EXPECT_GT(std::stod(m[4].str()), 3.0) << "its speed along the course kept";
+    const size_t at = r.output.find("platform: Trampoline 'Trampoline' launched the ball");
+    ASSERT_NE(at, std::string::npos) << r.output;
+    double when = 0, vx = 0, vy = 0, vz = 0;
+    ASSERT_EQ(
+        std::sscanf(r.output.c_str() + at,
+                    "platform: Trampoline 'Trampoline' launched the ball at %lf s: velocity (%lf, %lf, %lf)",
+                    &when, &vx, &vy, &vz),
+        4);
+    EXPECT_EQ(vy, 10.0) << "exactly its force, straight up";
+    EXPECT_GT(vz, 3.0) << "its speed along the course kept";
     EXPECT_GT(Ball(r)[1].get<double>(), 1.0) << "high above the platform (its top is at -1.7)";
 
     int heard = 0;
@@ -130,13 +140,9 @@ TEST_F(PlatformsRun, TheBallWaitsOnTheVanishingPlatformFallsWhenItGoesAndComesBa
     EXPECT_EQ((*Fields(gone.dump, "Course/Vanishing", "BoxCollider"))["enabled"], false);
     EXPECT_EQ((*Fields(gone.dump, "Course/Vanishing/Mesh", "MeshRenderer"))["enabled"], false);
     EXPECT_LT(Ball(gone)[1].get<double>(), -3.0);
-    std::smatch m;
-    const std::regex touched(R"(PlatformTemporary 'Vanishing' touched by the ball at ([0-9.]+) s)");
-    const std::regex went(R"(PlatformTemporary 'Vanishing' gone at ([0-9.]+) s)");
-    ASSERT_TRUE(std::regex_search(gone.output, m, touched)) << gone.output;
-    const double touch = std::stod(m[1].str());
-    ASSERT_TRUE(std::regex_search(gone.output, m, went));
-    EXPECT_NEAR(std::stod(m[1].str()) - touch, 2.0, 0.021);
+    const double touch = SecondsAfter(gone.output, "PlatformTemporary 'Vanishing' touched by the ball at ");
+    const double went = SecondsAfter(gone.output, "PlatformTemporary 'Vanishing' gone at ");
+    EXPECT_NEAR(went - touch, 2.0, 0.021) << gone.output;
 
     // Dead, put back at the checkpoint, and the platform whole again with its colours.
     const e2e::GameRun back = At(10.6, "back");
