@@ -55,9 +55,15 @@ RUN_OFF = 6.0
 # Prefabs the plans place, with what the validator needs to know of each: how its origin relates
 # to its footprint (kind), and the layer of its trigger if it is one.
 SOLIDS = {"Prefabs/Platform": "box", "Prefabs/Bridge": "box", "Prefabs/MovingPlatform": "box",
-          "Prefabs/Ramp": "ramp"}
+          "Prefabs/Ramp": "ramp", "Prefabs/SeeSaw": "box", "Prefabs/SeeSawRocking": "box",
+          "Prefabs/HingedPlatform": "box", "Prefabs/VanishingPlatform": "box"}
 TRIGGERS = {"Prefabs/Checkpoint": "Trigger", "Prefabs/Coin": "Trigger", "Prefabs/Key": "Trigger",
-            "Prefabs/Banana": "Trigger", "Prefabs/CameraZone": "CameraZone"}
+            "Prefabs/Banana": "Trigger", "Prefabs/CameraZone": "CameraZone", "Prefabs/Trampoline": "Trigger"}
+# The course elements that stand in for a stretch of the course (segment `element`): the list of
+# their piece that holds them, and whether they turn about a pivot (those get a small gap at each
+# end, so that only what rolls on them touches them).
+ELEMENTS = {"Prefabs/SeeSaw": ("platformBalances", True), "Prefabs/SeeSawRocking": ("platformBalances", True),
+            "Prefabs/HingedPlatform": ("platformHinges", True), "Prefabs/VanishingPlatform": ("platformTemporaries", False)}
 
 
 class PlanError(Exception):
@@ -249,6 +255,11 @@ class Course:
             self.add(name, "Prefabs/BulletLauncher", c.at(float(b["at"]), -(c.width / 2 + 1), 0.6), c.yaw + 90,
                      overrides={".": over})
             self.lists["bulletBallSpawner2s"].append(name)
+        for along in seg.get("trampolines", []):
+            # A pad on the way: the ball leaves it upwards, keeping its speed, and lands further on.
+            name = self.unique("Trampoline", True)
+            self.add(name, "Prefabs/Trampoline", c.at(float(along)), c.yaw)
+            self.lists["trampolines"].append(name)
         for h in seg.get("hammers", []):
             if num(c.yaw) != 0:
                 raise PlanError("%s: a hammer swings across +Z only; this run heads %g" % (self.path, c.yaw))
@@ -317,6 +328,35 @@ class Course:
         self.lists["moveingPlatforms"].append(name)
         self.point(seg.get("speed", min(self.cruise, 9)), mover=name)
         c.advance(length)
+
+    def seg_element(self, seg):
+        """A course element from the prefab library standing in for a stretch of the course (a see-saw,
+        a rocking see-saw, a hinged or a vanishing platform): like a run, its origin at the centre of
+        its top face, scaled to the stretch, listed in its piece's list for its kind."""
+        c = self.cursor
+        if seg["prefab"] not in ELEMENTS:
+            raise PlanError("%s: %s is not a course element" % (self.path, seg["prefab"]))
+        lst, pivots = ELEMENTS[seg["prefab"]]
+        length = float(seg["length"])
+        ends = 0.3 if pivots else 0.0
+        name = seg.get("name") or self.unique(seg["prefab"].rsplit("/", 1)[1], True)
+        self.names.add(name)
+        width = float(seg.get("width", 4 if pivots else c.width))
+        over = dict(seg.get("overrides", {}))
+        if seg["prefab"] == "Prefabs/HingedPlatform":
+            over["PlatformHinge"] = dict(over.get("PlatformHinge", {}), width=num(width),
+                                         platformLenght=num(length - 2 * ends))
+        self.add(name, seg["prefab"], c.at(length / 2), c.yaw, (width, float(seg.get("thickness", 0.5)), length - 2 * ends),
+                 overrides={".": over} if over else None)
+        self.lists[lst].append(name)
+        self.point(seg.get("speed", self.cruise))
+        c.advance(length)
+        # A see-saw leaning forward under the ball puts its far end up to 1.55 below its pivot: the
+        # stretch after it starts lower than that, so the ball rolls off it and never into an edge.
+        drop = float(seg.get("drop", 1.7 if "SeeSaw" in seg["prefab"] else 0))
+        if drop:
+            self.point(seg.get("speed", self.cruise))
+            c.y -= drop
 
     # The whole course ----------------------------------------------------------------------
 
