@@ -63,6 +63,7 @@
 #include "game/play/GameRecorderPlayer.h"
 #include "game/play/HammerControl.h"
 #include "game/play/MaskObject.h"
+#include "game/play/MiniMapsPortal.h"
 #include "game/play/MovePlayerTest.h"
 #include "game/play/MoveingPlatform.h"
 #include "game/play/OrbitCamera.h"
@@ -160,6 +161,7 @@ void RegisterComponents() {
     RollingBallSpawner::RegisterType();
     BulletBallSpawner2::RegisterType();
     PortalEnviroment::RegisterType();
+    MiniMapsPortal::RegisterType();
     AutoDeactive::RegisterType();
     RotateControl::RegisterType();
     Rotate::RegisterType();
