@@ -55,6 +55,7 @@
 #include "game/play/BallSpinner.h"
 #include "game/play/BananaModeMananger.h"
 #include "game/play/BoardIndexRacing.h"
+#include "game/play/BulletBall.h"
 #include "game/play/BulletBallSpawner2.h"
 #include "game/play/CameraViewTrigger.h"
 #include "game/play/ConfigParams.h"
@@ -72,6 +73,7 @@
 #include "game/play/PlatformTemporary.h"
 #include "game/play/PortalEnviroment.h"
 #include "game/play/RacingControl.h"
+#include "game/play/RollingBall.h"
 #include "game/play/RollingBallSpawner.h"
 #include "game/play/Rotate.h"
 #include "game/play/RotateControl.h"
@@ -160,6 +162,8 @@ void RegisterComponents() {
     PlatformTemporary::RegisterType();
     RollingBallSpawner::RegisterType();
     BulletBallSpawner2::RegisterType();
+    RollingBall::RegisterType();
+    BulletBall::RegisterType();
     PortalEnviroment::RegisterType();
     MiniMapsPortal::RegisterType();
     AutoDeactive::RegisterType();

@@ -2,6 +2,7 @@
 # Plays each obstacle test course (tests/e2e/courses/NAME.json with its input script NAME.txt)
 # headless as the first level of the normal chain, on a copy of the packaged content, and prints
 # each mover's stage changes and how the run ended.
+# Launchers print when their delay ends and each shot.
 set -euo pipefail
 bin="$1"; seconds="${2:-10}"
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -19,6 +20,7 @@ for course in "$root"/tests/e2e/courses/*.json; do
   "$bin" --headless --scene 1 --seed 3 --seconds "$seconds" --script "$script" --content "$work/content" \
       --data-dir "$work/data" --log-level debug 2>&1 |
       awk '/^\[debug\] mover: / || /UIControl\.(BtnPlay|CallEndGame)\(\)/ || /the ball fell/ ||
+           /^\[debug\] launcher: / ||
            /^\[info\] The ball ended/ || /^\[(error|warning)\]/ { print; fflush() }' || status=1
 done
 exit "$status"

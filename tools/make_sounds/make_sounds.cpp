@@ -419,6 +419,14 @@ std::vector<Clip> Clips() {
          }},
         // The moving platform's movement loop (its prefab's source).
         {"PlatformMove", PlatformMove},
+        // The projectile's contact sound (its prefab's).
+        {"Shot",
+         [] {
+             return One([](Samples& s) {
+                 AddTone(s, 0, 0.18, 420, 140, 0.55, {1.0, 0.35}, 3, 0.001);
+                 AddNoise(s, 0, 0.05, 0.35, 0.5, 43);
+             });
+         }},
         // The banana countdown's five ticks, for 5 down to 1, rising.
         {"Tick5", [] { return One([](Samples& s) {
                            AddTone(s, 0, 0.12, 660, 660, 0.45, {1.0, 0.3});

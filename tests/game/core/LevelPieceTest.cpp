@@ -18,9 +18,12 @@
 #include "game/core/LevelMapControl.h"
 #include "game/core/ObjectCheckPoint.h"
 #include "game/core/SpawnPoint.h"
+#include "game/play/BulletBallSpawner2.h"
+#include "game/play/DestroyFollowVelocity.h"
 #include "game/play/HammerControl.h"
 #include "game/play/MoveingPlatform.h"
 #include "game/play/PortalEnviroment.h"
+#include "game/play/RollingBallSpawner.h"
 #include "tests/game/GameFixture.h"
 #include "tests/support/VectorExpect.h"
 
@@ -81,6 +84,10 @@ class LevelPieceTest : public GameTest {
     }
     static Ref<ObjectCheckPoint> Checkpoint(LevelMapControl& piece, const char* name) {
         return piece.transform().Find(name)->gameObject().GetComponent<ObjectCheckPoint>();
+    }
+    template <class T>
+    static Ref<T> Find(LevelMapControl& piece, const char* name) {
+        return piece.transform().Find(name)->gameObject().GetComponent<T>();
     }
     // The stand-ins' lines ("Class.Op()"), in order, since the last Clear.
     std::vector<std::string> Calls() const {
@@ -157,12 +164,13 @@ TEST_F(LevelPieceTest, SetCurrentLevelStartsTheElementsInOrderSkippingTheGoneAnd
 
     piece->SetCurrentLevel();
     const std::vector<std::string> expected = {
-        "DestroyFollowVelocity.Init()",  // the gone debris body is skipped
         "PlatformHinge.OnLevelReady()",
-        "RollingBallSpawner.Init()",
-        "BulletBallSpawner2.Init()",
     };
     EXPECT_EQ(Calls(), expected);
+    // The debris body that is left is switched on (the gone one is skipped), the launchers fire.
+    EXPECT_TRUE(Find<game::DestroyFollowVelocity>(*piece, "Debris1")->enabled());
+    EXPECT_TRUE(Find<game::RollingBallSpawner>(*piece, "Boulders")->isActive);
+    EXPECT_TRUE(Find<game::BulletBallSpawner2>(*piece, "Bullets")->isActive);
     EXPECT_TRUE(
         piece->transform().Find("Hammer")->gameObject().GetComponent<game::HammerControl>()->isCurrent);
     EXPECT_TRUE(
@@ -262,13 +270,13 @@ TEST_F(LevelPieceTest, PlayArmsTheCurrentPieceAndThenItsGate) {
     manager->currentGate = MakeGate();
     log_.Clear();
     manager->SetCurrentGateAndLevel();
-    EXPECT_EQ(Calls().front(), "DestroyFollowVelocity.Init()");
+    EXPECT_TRUE(Find<game::RollingBallSpawner>(*manager->currentLevel, "Boulders")->isActive);
     EXPECT_TRUE(manager->currentGate->col->enabled());
     // Without a gate (the banana mode) the piece still starts.
     manager->currentGate = {};
     log_.Clear();
     manager->SetCurrentGateAndLevel();
-    EXPECT_EQ(Calls().size(), 5u);  // the stand-ins that are left
+    EXPECT_EQ(Calls().size(), 1u);  // the stand-ins that are left
 }
 
 TEST_F(LevelPieceTest, TheSpawnMarkerIsMadeOnceAtTheOrigin) {
