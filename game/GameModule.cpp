@@ -88,6 +88,7 @@
 #include "game/screens/GameplayUI.h"
 #include "game/screens/IngameUI.h"
 #include "game/screens/MenuUI.h"
+#include "game/screens/RefillUI.h"
 #include "game/screens/UIControl.h"
 #include "game/services/AdsControl.h"
 #include "game/services/FirebaseAnalyticsControl.h"
@@ -185,6 +186,7 @@ void RegisterComponents() {
     IngameUI::RegisterType();
     GameplayUI::RegisterType();
     EndGameControl::RegisterType();
+    RefillUI::RegisterType();
     // services
     AdsControl::RegisterType();
     FirebaseAnalyticsControl::RegisterType();

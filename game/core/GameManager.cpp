@@ -12,6 +12,7 @@
 #include "engine/math/Vector.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/time/Time.h"
 #include "game/core/Audio.h"
 #include "game/core/DataBallManager.h"
 #include "game/core/DataGameManager.h"
@@ -120,6 +121,13 @@ void GameManager::RegisterType() {
         .Field("tutorialRecordControl", &M::tutorialRecordControl)
         .Field("parSnow", &M::parSnow)
         .Method("BtnPlay", &M::BtnPlay)
+        .Method("CallBackFromRace", &M::CallBackFromRace)
+        .Method("CallBackFromBanana", &M::CallBackFromBanana)
+        .Method("CallBackFromSuperBonus", &M::CallBackFromSuperBonus)
+        .Method("CallBackFromRndMap", &M::CallBackFromRndMap)
+        .Method("ResetGame", &M::ResetGame)
+        .Method("CallQuitOnPause", &M::CallQuitOnPause)
+        .Method("ChangeToRaceRec", &M::ChangeToRaceRec)
         .Method("SetCurrentGateAndLevel", &M::SetCurrentGateAndLevel)
         .Method("CallReShow", &M::CallReShow)
         .Method("LoadNextLevel", &M::LoadNextLevel)
@@ -134,12 +142,196 @@ void GameManager::RegisterType() {
 }
 
 void GameManager::Start() {
+    SetWorldSky();
+    listCoinFX.clear();
+    Init(true, false);
+}
+
+void GameManager::SetWorldSky() {
     if (auto worlds = DataWorldmapManager::Instance()) {
         if (const BaseWorldmap* world = worlds->BaseWorldDic().Find(worlds->GetCurrentSkybox()))
             engine::RenderSettings::setSkybox(world->materialSkyBox);
     }
-    listCoinFX.clear();
-    Init(true, false);
+}
+
+void GameManager::Update() {
+    // Only a banana run counts down: a clock left running by a run that was quit must not end
+    // whatever is played next.
+    if (!isCooldownTimeBanana || timeBanana < 0.0f || gameType != GameType::banana) return;
+    timeBanana -= engine::Time::deltaTime();
+    if (timeBanana <= 0.0f) {
+        if (tutorialRecordControl && tutorialRecordControl->gameObject().activeInHierarchy())
+            tutorialRecordControl->OnRec();
+        timeBanana = 0.0f;
+        if (auto ball = BallBehaviour::GetInstance()) ball->CallEndGameBanana();
+        CallEndGame();
+        if (auto ui = UIControl::Instance()) ui->ChangeTextCoinIngame();
+        isCooldownTimeBanana = false;
+    }
+    if (auto ui = UIControl::Instance())
+        if (ui->gameplayUI) ui->gameplayUI->ChangeSliderTimeBanana(timeBanana);
+}
+
+void GameManager::ChangeTo(GameType target, engine::Action ac1, engine::Action ac2) {
+    isCooldownTimeBanana = false;
+    auto ui = UIControl::Instance();
+    if (!ui) return;
+    engine::Action first(*this, [this, target, ac1] {
+        if (ac1) ac1();
+        DestroyPiece(previousLevel);
+        DestroyComponentObject(previousGate);
+        DestroyPiece(currentLevel);
+        DestroyComponentObject(currentGate);
+        DestroyPiece(nextLevel1);
+        DestroyComponentObject(nextGate1);
+        const bool fromMiniMap = target == GameType::normal;
+        if (fromMiniMap) DestroyComponentObject(finishPortal);
+        gameType = target;
+        Init(false, fromMiniMap);
+        if (target == GameType::banana) isCooldownTimeBanana = true;
+    });
+    engine::Action second(*this, [this, ac2] {
+        if (ac2) ac2();
+        BtnPlay();
+    });
+    ui->Load(std::move(first), std::move(second));
+}
+
+void GameManager::ChangeToRace(engine::Action ac1, engine::Action ac2) {
+    ChangeTo(GameType::racing, std::move(ac1), std::move(ac2));
+}
+
+void GameManager::ChangeToBanana(engine::Action ac1, engine::Action ac2) {
+    timeBanana = 30.0f;
+    ChangeTo(GameType::banana, std::move(ac1), std::move(ac2));
+}
+
+void GameManager::ChangeToSuperBonus(engine::Action ac1, engine::Action ac2) {
+    ChangeTo(GameType::super_bonus, std::move(ac1), std::move(ac2));
+}
+
+void GameManager::ChangeToRNDMap(engine::Action ac1, engine::Action ac2) {
+    ChangeTo(GameType::rnd_level, std::move(ac1), std::move(ac2));
+}
+
+void GameManager::ChangeToMiniMap(engine::Action ac1, engine::Action ac2) {
+    ChangeTo(GameType::portal, std::move(ac1), std::move(ac2));
+}
+
+void GameManager::ChangeToNormalMap(engine::Action ac1, engine::Action ac2) {
+    ChangeTo(GameType::normal, std::move(ac1), std::move(ac2));
+}
+
+void GameManager::CallBackWith(std::function<void()> clear) {
+    gameType = GameType::normal;
+    isCooldownTimeBanana = false;
+    auto ui = UIControl::Instance();
+    if (!ui) return;
+    ui->Load(engine::Action(*this,
+                            [this, clear] {
+                                clear();
+                                Audio::StartMusic(Audio::MusicMode::menu, 2.0f);
+                                Globals::appState() = AppState::menu;
+                                Init(true, false);
+                            }),
+             nullptr);
+}
+
+void GameManager::CallBackFromRace() {
+    CallBackWith([this] {
+        if (racingControl) racingControl->ClearData();
+        DestroyComponentObject(previousGate);
+        DestroyPiece(currentLevel);
+        DestroyComponentObject(currentGate);
+    });
+}
+
+void GameManager::CallBackFromBanana() {
+    countBanana = 0;
+    CallBackWith([this] {
+        if (bananaModeMananger) bananaModeMananger->ClearData();
+        DestroyPiece(currentLevel);
+    });
+}
+
+void GameManager::CallBackFromSuperBonus() {
+    CallBackWith([this] {
+        DestroyComponentObject(previousGate);
+        DestroyPiece(currentLevel);
+        DestroyComponentObject(currentGate);
+    });
+}
+
+void GameManager::CallBackFromRndMap() {
+    SetWorldSky();
+    CallBackWith([this] {
+        DestroyComponentObject(previousGate);
+        DestroyPiece(currentLevel);
+        DestroyComponentObject(finishPortal);
+        DestroyComponentObject(currentGate);
+    });
+}
+
+void GameManager::RebuildCurrentLevel() {
+    DestroyPiece(currentLevel);
+    auto data = DataGameManager::Instance();
+    const int i = data ? data->CurrentLevel() : 0;
+    if (gameType == GameType::portal) {
+        // The mini map being played, whatever the saved level index.
+        currentLevel = CreateLevelMiniMap(idsRnd);
+    } else if (i < countLevelNormal) {
+        currentLevel = CreateLevel(i);
+    } else {
+        const DataGame* record = data ? data->DataGameplay() : nullptr;
+        currentLevel = record ? CreateNewLevel(record->CurrentLevelRnd) : engine::Ref<LevelMapControl>();
+    }
+    if (currentLevel) currentLevel->Init(previousGate ? &previousGate->transform() : nullptr);
+}
+
+void GameManager::ResetGame() {
+    coin = 0;
+    RebuildCurrentLevel();
+    if (ballBehaviour && currentLevel && currentLevel->posStart)
+        ballBehaviour->SetToStartPoint(currentLevel->posStart);
+    if (ballGiro) ballGiro->Show();
+    if (ballBehaviour) ballBehaviour->ResumeMovement();
+}
+
+void GameManager::CallQuitOnPause() {
+    switch (gameType) {
+        case GameType::normal:
+            RebuildCurrentLevel();
+            break;
+        case GameType::portal:
+        case GameType::rnd_level:
+            CallBackFromRndMap();
+            break;
+        case GameType::racing:
+            CallBackFromRace();
+            break;
+        case GameType::super_bonus:
+            CallBackFromSuperBonus();
+            break;
+        case GameType::banana:
+            CallBackFromBanana();
+            break;
+        case GameType::challenge:
+            break;
+    }
+    Audio::StartMusic(Audio::MusicMode::menu, 2.0f);
+    Globals::appState() = AppState::menu;
+    PutBallAtStart();
+    if (ballGiro) {
+        ballGiro->CallResetZero();
+        ballGiro->Appear();
+    }
+    if (orbitCamera) orbitCamera->CallMenuStart(true);
+    Game::SetGameState(GameState::ReadyToStart);
+}
+
+void GameManager::ChangeToRaceRec() {
+    timeBanana = 30.0f;
+    isCooldownTimeBanana = true;
 }
 
 void GameManager::Init(bool isCheckStart, bool isMinimapEnd) {

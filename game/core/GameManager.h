@@ -5,10 +5,12 @@
 // piece. It turns a level index into its packaged template, composes the random levels past the
 // designed ones from three pieces, preloads the next template, enters the menu when the scene
 // starts and starts play. It owns every piece, gate and portal it makes and destroys them itself.
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/assets/TemplateRef.h"
+#include "engine/core/Action.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
@@ -43,6 +45,8 @@ class GameManager : public SingletonAbstract<GameManager> {
     // The scene start: the selected world's sky, an empty coin-effect pool, the course of the
     // current mode and the home screen.
     void Start() override;
+    // The banana clock.
+    void Update() override;
 
     // Builds the course of gameType and enters the menu. The slots of the previous course must
     // have been emptied. `isCheckStart` opens the home screen; `isMinimapEnd` glides the ball to
@@ -74,6 +78,33 @@ class GameManager : public SingletonAbstract<GameManager> {
     // The home screen's Play: game music, appState game, the run starts, the level and its gate
     // are armed, then the mode's own start (the progress bar in normal and random levels).
     void BtnPlay();
+    // Mode switches behind the loading overlay: at 0.3 s `ac1`, the course gone and the target
+    // mode's course built, in the menu; at 3.6 s `ac2`, then play starts. Either action may be none.
+    void ChangeToRace(engine::Action ac1, engine::Action ac2);
+    // The clock is set to 30 s at once and starts behind the curtain.
+    void ChangeToBanana(engine::Action ac1, engine::Action ac2);
+    void ChangeToSuperBonus(engine::Action ac1, engine::Action ac2);
+    void ChangeToRNDMap(engine::Action ac1, engine::Action ac2);
+    void ChangeToMiniMap(engine::Action ac1, engine::Action ac2);
+    // Back from a mini map: the finish portal goes too, and the normal chain is rebuilt with the
+    // ball gliding to the current level's mini-map return point.
+    void ChangeToNormalMap(engine::Action ac1, engine::Action ac2);
+    // Returns to the normal chain: the mode is normal at once; at 0.3 s behind the overlay the
+    // mode's course goes and the normal chain is built with the home screen.
+    void CallBackFromRace();
+    // Also empties the banana count at once.
+    void CallBackFromBanana();
+    void CallBackFromSuperBonus();
+    // Random maps and mini maps; the selected world's sky comes back at once.
+    void CallBackFromRndMap();
+    // The out-of-lives restart: the run's coins emptied and the current level built afresh where
+    // it stood, the ball moving again at its start at once. The caller arms it after.
+    void ResetGame();
+    // The pause screen's quit, run behind the overlay: the normal level is built afresh, any other
+    // mode returns to the normal chain; the ball waits at the start in the menu.
+    void CallQuitOnPause();
+    // The banana clock from 30 s without a change of mode (for recording runs).
+    void ChangeToRaceRec();
     // The in-play screens close and the mode's result flow starts; normal and random levels stop
     // their progress bar.
     void CallEndGame();
@@ -161,6 +192,17 @@ class GameManager : public SingletonAbstract<GameManager> {
     std::vector<engine::Ref<engine::ParticleSystem>> parSnow;
 
   private:
+    // The common form of the six switches.
+    void ChangeTo(GameType target, engine::Action ac1, engine::Action ac2);
+    // The current level of the chain built anew on the previous gate (the mini map that is being
+    // played, else the level of the saved index).
+    void RebuildCurrentLevel();
+    // The scene's sky: the selected world's.
+    void SetWorldSky();
+    // The common form of the four returns: the mode normal and the banana clock stopped at once,
+    // then behind the curtain `clear` (the mode's own course and data), menu music and state, the
+    // normal chain and the home screen.
+    void CallBackWith(std::function<void()> clear);
     // The normal chain for DataGameManager's current level, every element standing on the one
     // before it (an element whose base could not be built is left out).
     void BuildNormalChain();

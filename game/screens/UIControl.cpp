@@ -33,7 +33,12 @@ void UIControl::RegisterType() {
         .Method("ActiveBtnSkip", &UIControl::ActiveBtnSkip)
         .Method("CallRefill", &UIControl::CallRefill)
         .Method("PlayMiniMap", &UIControl::PlayMiniMap)
-        .Method("PlayNormalMap", &UIControl::PlayNormalMap);
+        .Method("PlayNormalMap", &UIControl::PlayNormalMap)
+        .Method("PlaySuperBonus", &UIControl::PlaySuperBonus)
+        .Method("PlayRace", &UIControl::PlayRace)
+        .Method("PlayBananaMode", &UIControl::PlayBananaMode)
+        .Method("PlayRndMap", &UIControl::PlayRndMap)
+        .Method("AppearUIGameplay", &UIControl::AppearUIGameplay);
 }
 
 void UIControl::Load(engine::Action ac1, engine::Action ac2) {
@@ -79,11 +84,44 @@ void UIControl::ActiveBtnSkip() {
 void UIControl::CallRefill() {
     Line("CallRefill()");
 }
+
+engine::Action UIControl::HideHome() {
+    return engine::Action(*this, [this] {
+        if (menuUI) menuUI->DisAppear(false);
+    });
+}
+
+engine::Action UIControl::ShowIngame() {
+    return engine::Action(*this, [this] { AppearUIGameplay(); });
+}
+
+void UIControl::AppearUIGameplay() {
+    if (ingameUI) ingameUI->Appear(true);
+}
+
 void UIControl::PlayMiniMap() {
     Line("PlayMiniMap()");
+    if (auto manager = GameManager::Instance()) manager->ChangeToMiniMap(HideHome(), ShowIngame());
 }
 void UIControl::PlayNormalMap() {
     Line("PlayNormalMap()");
+    if (auto manager = GameManager::Instance()) manager->ChangeToNormalMap(HideHome(), ShowIngame());
+}
+void UIControl::PlaySuperBonus() {
+    Line("PlaySuperBonus()");
+    if (auto manager = GameManager::Instance()) manager->ChangeToSuperBonus(HideHome(), ShowIngame());
+}
+void UIControl::PlayRace() {
+    Line("PlayRace()");
+    if (auto manager = GameManager::Instance()) manager->ChangeToRace(HideHome(), ShowIngame());
+}
+void UIControl::PlayBananaMode() {
+    Line("PlayBananaMode()");
+    if (auto manager = GameManager::Instance()) manager->ChangeToBanana(HideHome(), ShowIngame());
+}
+void UIControl::PlayRndMap() {
+    Line("PlayRndMap()");
+    if (auto manager = GameManager::Instance()) manager->ChangeToRNDMap(HideHome(), ShowIngame());
 }
 
 }  // namespace game

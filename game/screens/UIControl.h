@@ -37,8 +37,16 @@ class UIControl : public SingletonAbstract<UIControl> {
     void SetBall(int value);
     void ActiveBtnSkip();
     void CallRefill();
+    // Mode entries: behind the overlay the home screen hides and the mode's course is built;
+    // when it lifts the in-play screen shows and the run starts.
     void PlayMiniMap();
     void PlayNormalMap();
+    void PlaySuperBonus();
+    void PlayRace();
+    void PlayBananaMode();
+    void PlayRndMap();
+    // Shows the in-play screen.
+    void AppearUIGameplay();
 
     engine::Ref<GameplayUI> gameplayUI;
     engine::Ref<MenuUI> menuUI;
@@ -46,6 +54,11 @@ class UIControl : public SingletonAbstract<UIControl> {
     engine::Ref<LoadingUI> loadingUI;
     // True while a level runs.
     bool isPlaying = false;
+
+  private:
+    // The two actions every mode entry hands its switch.
+    engine::Action HideHome();
+    engine::Action ShowIngame();
 };
 
 }  // namespace game
