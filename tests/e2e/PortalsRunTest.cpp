@@ -151,3 +151,17 @@ TEST_F(PortalsRun, TheCameraPassingThroughLevel003sPortalTakesThePlayerIntoTheNe
     // The ball rolling through it was heard.
     EXPECT_NE(r.output.find("play 'Course 003/WorldPortal' clip 'Audio/Portal'"), std::string::npos);
 }
+
+TEST_F(PortalsRun, TheDemoTakesTheMiniMapRoadOnTheSecondCourse) {
+    const e2e::GameRun r = PlayFromStartup(Script("demo/play.txt"), 36.0, "demo");
+    ASSERT_EQ(r.code, 0) << r.output;
+    const size_t into = r.output.find("UIControl.PlayMiniMap()");
+    const size_t back = r.output.find("UIControl.PlayNormalMap()");
+    ASSERT_NE(into, std::string::npos);
+    ASSERT_NE(back, std::string::npos);
+    EXPECT_LT(into, back);
+    // After the return, the second course ends at its gate.
+    EXPECT_NE(r.output.find("UIControl.CallEndGame()", back), std::string::npos);
+    EXPECT_EQ((*Fields(r.dump, "GameManager", "GameManager"))["currentLevel"], "Course 002");
+    EXPECT_NE(r.output.find("after 0 falls;"), std::string::npos);
+}
