@@ -2,6 +2,7 @@
 
 #include "game/core/Audio.h"
 #include "game/core/AudioControl.h"
+#include "game/core/CollisionSoundEmitter.h"
 #include "game/core/CoinObject.h"
 #include "game/core/DataBallManager.h"
 #include "game/core/DataConstant.h"
@@ -36,6 +37,7 @@
 #include "game/core/RemoteConfigController.h"
 #include "game/core/RunReporter.h"
 #include "game/core/RunStateSection.h"
+#include "game/core/SoundEmitter.h"
 #include "game/core/SpawnPoint.h"
 #include "game/core/SplScenesControl.h"
 #include "game/core/TestMaps.h"
@@ -131,6 +133,8 @@ void RegisterComponents() {
     AudioManager::RegisterType();
     AudioPlayer::RegisterType();
     AudioControl::RegisterType();
+    SoundEmitter::RegisterType();
+    CollisionSoundEmitter::RegisterType();
     LoadingUI::RegisterType();
     TestMaps::RegisterType();
     // start-up

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Plays each obstacle test course (tests/e2e/courses/NAME.json with its input script NAME.txt)
 # headless as the first level of the normal chain, on a copy of the packaged content, and prints
-# each mover's stage changes and how the run ended.
+# each mover's stage changes, what the course's objects sound (the audio journal's lines of every
+# source but the sound manager's and the cue player's) and how the run ended.
 # Launchers print when their delay ends and each shot.
 set -euo pipefail
 bin="$1"; seconds="${2:-10}"
@@ -21,6 +22,7 @@ for course in "$root"/tests/e2e/courses/*.json; do
       --data-dir "$work/data" --log-level debug 2>&1 |
       awk '/^\[debug\] mover: / || /UIControl\.(BtnPlay|CallEndGame)\(\)/ || /the ball fell/ ||
            /^\[debug\] launcher: / ||
-           /^\[info\] The ball ended/ || /^\[(error|warning)\]/ { print; fflush() }' || status=1
+           /^\[info\] The ball ended/ || /^\[(error|warning)\]/ ||
+           /^\[debug\] audio: / && !/ .Audio \(indestructible\). | .AudioControl\// { print; fflush() }' || status=1
 done
 exit "$status"

@@ -3,9 +3,9 @@
 //     make_sounds <out>
 //
 // Every clip is synthesised from the tables below (tones, sweeps, noise bursts, two rolling loops,
-// a platform's movement loop and two music loops), so the bytes depend on this file alone: the
-// arithmetic is plain IEEE double (our own sine and envelopes, no library maths) and the noise comes
-// from a seeded xorshift generator, so every machine makes the same files.
+// a platform's movement loop, a boulder's rumble and two music loops), so the bytes depend on this file
+// alone: the arithmetic is plain IEEE double (our own sine and envelopes, no library maths) and the noise
+// comes from a seeded xorshift generator, so every machine makes the same files.
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -162,6 +162,25 @@ Samples PlatformMove() {
         const double motor =
             0.3 * Sine(70.0 * t + 0.02 * Sine(1.5 * t)) + 0.15 * Sine(140.0 * t) + 0.06 * Sine(210.0 * t);
         return 0.6 * (motor + 2.0 * whir[i]);
+    });
+}
+
+// A boulder's roll: stone grinding over a floor, darker and slower than the ball's loop, with a
+// 40 Hz rumble that swells a little twice a second.
+Samples BoulderRumble() {
+    Noise n(61);
+    std::vector<double> grind(Frames(2.5));
+    double lp1 = 0, lp2 = 0;
+    for (double& v : grind) {
+        lp1 = 0.96 * lp1 + 0.04 * n.Next();
+        lp2 = 0.9 * lp2 + 0.1 * lp1;
+        v = lp2;
+    }
+    return Loop(2.0, 0.25, [&](int i) {
+        const double t = static_cast<double>(i) / kRate;
+        const double rumble = 0.4 * Sine(40.0 * t) + 0.2 * Sine(80.0 * t + 0.1);
+        const double swell = 0.75 + 0.25 * Sine(2.0 * t);
+        return 0.6 * swell * (5.0 * grind[i] + rumble);
     });
 }
 
@@ -425,6 +444,22 @@ std::vector<Clip> Clips() {
              return One([](Samples& s) {
                  AddTone(s, 0, 0.18, 420, 140, 0.55, {1.0, 0.35}, 3, 0.001);
                  AddNoise(s, 0, 0.05, 0.35, 0.5, 43);
+             });
+         }},
+        // The course objects' own sounds (the emitters of the boulder and the debris).
+        {"BoulderImpact",
+         [] {
+             return One([](Samples& s) {
+                 AddTone(s, 0, 0.28, 90, 38, 0.55, {1.0, 0.5, 0.2}, 3, 0.001);
+                 AddNoise(s, 0, 0.09, 0.25, 0.75, 63);
+             });
+         }},
+        {"BoulderRumble", BoulderRumble},
+        {"DebrisKnock",
+         [] {
+             return One([](Samples& s) {
+                 AddTone(s, 0, 0.08, 600, 440, 0.45, {1.0, 0.6}, 3, 0.001);
+                 AddNoise(s, 0, 0.03, 0.2, 0.2, 67);
              });
          }},
         // The banana countdown's five ticks, for 5 down to 1, rising.
