@@ -73,7 +73,7 @@ void IngameUI::QuitPause() {
                                 [] {
                                     if (auto manager = GameManager::Instance()) manager->CallQuitOnPause();
                                 }),
-                 engine::Action(*ui, [ui = ui.get()] { ui->InitStart(); }));
+                 engine::Action(*ui, [ui] { ui->InitStart(); }));
     }
     auto data = DataGameManager::Instance();
     if (data && data->DataGameplay()) data->SaveData();

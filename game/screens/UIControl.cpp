@@ -83,6 +83,7 @@ void UIControl::ActiveBtnSkip() {
 }
 void UIControl::CallRefill() {
     Line("CallRefill()");
+    if (ingameUI) ingameUI->CallRefill();
 }
 
 engine::Action UIControl::HideHome() {

@@ -150,7 +150,7 @@ TEST_F(PackagedPiecesTest, EveryPieceHasItsAnchorsAlongItsOwnForward) {
 }
 
 TEST_F(PackagedPiecesTest, EveryPickupIsARecognisedTriggerAndEveryStartLiesAwayFromItsGate) {
-    // The pickup prefabs on their own too: the banana is on no packaged piece yet.
+    // The pickup prefabs on their own too.
     std::vector<std::string> paths = {"Prefabs/Coin", "Prefabs/Banana", "Prefabs/Key", "Prefabs/Checkpoint"};
     for (const std::string& piece : PackagedPieces()) paths.push_back(piece);
     for (const std::string& path : paths) {

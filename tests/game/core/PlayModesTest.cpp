@@ -17,6 +17,7 @@
 #include "game/core/DataGameManager.h"
 #include "game/core/DataRandomLevelManager.h"
 #include "game/core/FinishGate.h"
+#include "game/core/FinishPortal.h"
 #include "game/core/Game.h"
 #include "game/core/GameManager.h"
 #include "game/core/LevelMapControl.h"
@@ -160,7 +161,7 @@ class PlayModesTest : public GameTest {
     // From now on, times are counted from here.
     void Mark() { t0_ = engine::Time::time(); }
     void At(float t) { RunUntil(t0_ + t); }
-    // A mode entered from the home screen and played from 3.6 s on; returns a frame after, once the
+    // A mode entered from the home screen and played from 3.6 s on; returns a little after, once the
     // overlay has surely gone.
     void Enter(const std::function<void()>& entry) {
         entry();
@@ -451,4 +452,25 @@ TEST_F(PlayModesTest, TheRestartOnAMiniMapRebuildsThatMiniMapAtAnyLevelIndex) {
         Mark();
         At(3.6f);
     }
+}
+
+TEST_F(PlayModesTest, LeavingAMiniMapRebuildsTheNormalChainAndPlaysOn) {
+    StartAt(1);
+    Enter([this] { ui_->PlayMiniMap(); });
+    ASSERT_EQ(M().gameType, GameType::portal);
+    const Ref<game::FinishPortal> portal = M().finishPortal;
+    const Ref<FinishGate> entry = M().previousGate;
+    const Ref<LevelMapControl> map = M().currentLevel;
+    ASSERT_TRUE(portal && entry && map);
+
+    ui_->PlayNormalMap();
+    Mark();
+    At(0.3125f);
+    EXPECT_FALSE(portal || entry || map);
+    EXPECT_EQ(M().gameType, GameType::normal);
+    EXPECT_EQ(NameOf(M().currentLevel), "N002");
+    EXPECT_FALSE(Home()) << "straight back to play, not to the home screen";
+    At(3.6125f);
+    EXPECT_EQ(game::Globals::appState(), game::AppState::game);
+    EXPECT_TRUE(M().currentGate->col->enabled());
 }
