@@ -153,7 +153,7 @@ TEST_F(PortalsRun, TheCameraPassingThroughLevel003sPortalTakesThePlayerIntoTheNe
 }
 
 TEST_F(PortalsRun, TheDemoTakesTheMiniMapRoadOnTheSecondCourse) {
-    const e2e::GameRun r = PlayFromStartup(Script("demo/play.txt"), 36.0, "demo");
+    const e2e::GameRun r = PlayFromStartup(Script("demo/play.txt"), 35.0, "demo");
     ASSERT_EQ(r.code, 0) << r.output;
     const size_t into = r.output.find("UIControl.PlayMiniMap()");
     const size_t back = r.output.find("UIControl.PlayNormalMap()");
