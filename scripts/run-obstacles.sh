@@ -4,8 +4,10 @@
 # each mover's stage changes, what the course's objects sound (the audio journal's lines of every
 # source but the sound manager's and the cue player's) and how the run ended.
 # Launchers print when their delay ends and each shot.
+# See-saws print when their motor takes over and lets go, vanishing platforms when touched, gone and
+# whole again, trampolines each launch.
 set -euo pipefail
-bin="$1"; seconds="${2:-10}"
+bin="$1"; seconds="${2:-12}"
 root="$(cd "$(dirname "$0")/.." && pwd)"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
@@ -22,6 +24,7 @@ for course in "$root"/tests/e2e/courses/*.json; do
       --data-dir "$work/data" --log-level debug 2>&1 |
       awk '/^\[debug\] mover: / || /UIControl\.(BtnPlay|CallEndGame)\(\)/ || /the ball fell/ ||
            /^\[debug\] launcher: / ||
+           /^\[debug\] platform: / ||
            /^\[info\] The ball ended/ || /^\[(error|warning)\]/ ||
            /^\[debug\] audio: / && !/ .Audio \(indestructible\). | .AudioControl\// { print; fflush() }' || status=1
 done

@@ -1,12 +1,13 @@
 #include "engine/physics/HingeJoint.h"
 
+#include <algorithm>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Registry.h"
 #include "engine/math/Scalar.h"
 #include "engine/physics/BulletConvert.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/time/Time.h"
 
 namespace engine {
 
@@ -105,14 +106,15 @@ void HingeJoint::ApplyDrives() {
         constraint_->setLimit(limitMin_ * math::kDeg2Rad, limitMax_ * math::kDeg2Rad);
     else
         constraint_->setLimit(1.0f, -1.0f);  // a lower limit above the upper one frees the hinge
-    // Bullet's motor is given as the most impulse per step.
-    float step = Time::fixedDeltaTime();
-    constraint_->enableAngularMotor(useMotor_, motorTargetVelocity_ * math::kDeg2Rad, motorForce_ * step);
+    // The motor is driven by PrepareStep, not by Bullet's: Bullet solves its motor in the limit's
+    // row, and at a limit that row's impulse is unbounded, so the motor's force cap is lost and
+    // the body is kicked off the limit at the target speed.
+    constraint_->enableAngularMotor(false, 0.0f, 0.0f);
     if (bodyA_ && bodyA_->body_) bodyA_->body_->activate(true);
 }
 
 void HingeJoint::PrepareStep(float dt) {
-    if (useMotor_) constraint_->setMaxMotorImpulse(motorForce_ * dt);
+    if (useMotor_ && bodyA_) Drive(dt);
     if (!useSpring_ || !bodyA_) return;
     float angleRad = constraint_->getHingeAngle();
     float spin = velocity() * math::kDeg2Rad;
@@ -122,6 +124,27 @@ void HingeJoint::PrepareStep(float dt) {
     bodyA_->body_->applyTorque(axis * torque);
     if (bodyB_) bodyB_->body_->applyTorque(-axis * torque);
     bodyA_->body_->activate(true);
+}
+
+// The motor's impulse for the step: what brings the relative spin about the axis to the target,
+// at most the force for the step; with free spin it only speeds the hinge up towards the target.
+void HingeJoint::Drive(float dt) {
+    btRigidBody& a = *bodyA_->body_;
+    btRigidBody* b = bodyB_ ? bodyB_->body_.get() : nullptr;
+    btVector3 axis = a.getWorldTransform().getBasis() * constraint_->getAFrame().getBasis().getColumn(2);
+    float k = axis.dot(a.getInvInertiaTensorWorld() * axis);
+    if (b) k += axis.dot(b->getInvInertiaTensorWorld() * axis);
+    if (k <= 0.0f) return;  // nothing about the axis can turn
+    float target = motorTargetVelocity_ * math::kDeg2Rad;
+    float spin = velocity() * math::kDeg2Rad;
+    if (motorFreeSpin_ && (target >= 0.0f ? spin >= target : spin <= target)) return;
+    float most = std::max(motorForce_, 0.0f) * dt;
+    float impulse = std::clamp((target - spin) / k, -most, most);
+    if (impulse == 0.0f) return;
+    a.applyTorqueImpulse(axis * impulse);
+    if (b) b->applyTorqueImpulse(-axis * impulse);
+    a.activate(true);
+    if (b) b->activate(true);
 }
 
 float HingeJoint::angle() const {

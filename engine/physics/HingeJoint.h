@@ -59,6 +59,7 @@ class HingeJoint final : public Component {
     void Changed();              // the joint's frame or bodies changed: rebuild at the next update
     void ApplyDrives();          // limits and motor onto the constraint
     void PrepareStep(float dt);  // the motor impulse for the step and the spring torque
+    void Drive(float dt);        // the motor's impulse, within its force
 
     Ref<Rigidbody> connectedBody_;
     math::Vec3 anchor_{0.0f};

@@ -83,6 +83,30 @@ TEST_F(PhysicsTest, HingeMotorLevelsALimitedSeeSaw) {
     EXPECT_LE(hinge->angle(), 16.5f);
 }
 
+TEST_F(PhysicsTest, HingeMotorKeepsItsForceCapAgainstALimit) {
+    // Resting on its lower limit, a weak motor asked for a fast turn away from it: the limit must
+    // not lend the motor its unbounded push.
+    auto bar = Bar({1, 5, 0});
+    auto hinge = bar->AddComponent<HingeJoint>();
+    hinge->setAnchor({-1, 0, 0});
+    hinge->setAxis({0, 0, 1});
+    hinge->setUseLimits(true);
+    hinge->setLimits({-30, 30});
+    Seconds(2.0f);
+    ASSERT_NEAR(hinge->angle(), -30.0f, 1.5f);
+    hinge->setUseMotor(true);
+    hinge->setMotor({500, 0.05f, false});
+    Seconds(0.1f);
+    // 0.05 N m cannot lift 1 kg held 0.87 m out: it stays on the limit.
+    EXPECT_LT(hinge->velocity(), 5.0f);
+    EXPECT_NEAR(hinge->angle(), -30.0f, 1.5f);
+    // A strong one lifts it off, no faster than its target.
+    hinge->setMotor({60, 50, false});
+    Seconds(0.2f);
+    EXPECT_GT(hinge->angle(), -27.0f);
+    EXPECT_LE(hinge->velocity(), 60.5f);
+}
+
 TEST_F(PhysicsTest, HingeSpringPullsTowardItsTarget) {
     auto bar = Bar({0, 0, 0});
     Body(bar).setUseGravity(false);

@@ -22,6 +22,7 @@
 #include "game/play/DestroyFollowVelocity.h"
 #include "game/play/HammerControl.h"
 #include "game/play/MoveingPlatform.h"
+#include "game/play/PlatformHinge.h"
 #include "game/play/PortalEnviroment.h"
 #include "game/play/RollingBallSpawner.h"
 #include "tests/game/GameFixture.h"
@@ -163,14 +164,12 @@ TEST_F(LevelPieceTest, SetCurrentLevelStartsTheElementsInOrderSkippingTheGoneAnd
     log_.Clear();
 
     piece->SetCurrentLevel();
-    const std::vector<std::string> expected = {
-        "PlatformHinge.OnLevelReady()",
-    };
-    EXPECT_EQ(Calls(), expected);
+    EXPECT_EQ(Calls(), std::vector<std::string>{}) << "no stand-in is left";
     // The debris body that is left is switched on (the gone one is skipped), the launchers fire.
     EXPECT_TRUE(Find<game::DestroyFollowVelocity>(*piece, "Debris1")->enabled());
     EXPECT_TRUE(Find<game::RollingBallSpawner>(*piece, "Boulders")->isActive);
     EXPECT_TRUE(Find<game::BulletBallSpawner2>(*piece, "Bullets")->isActive);
+    EXPECT_TRUE(Find<game::PlatformHinge>(*piece, "Hinge")->rigidbody_) << "the hinged platform is dynamic";
     EXPECT_TRUE(
         piece->transform().Find("Hammer")->gameObject().GetComponent<game::HammerControl>()->isCurrent);
     EXPECT_TRUE(
@@ -276,7 +275,7 @@ TEST_F(LevelPieceTest, PlayArmsTheCurrentPieceAndThenItsGate) {
     manager->currentGate = {};
     log_.Clear();
     manager->SetCurrentGateAndLevel();
-    EXPECT_EQ(Calls().size(), 1u);  // the stand-ins that are left
+    EXPECT_TRUE(Find<game::PlatformHinge>(*manager->currentLevel, "Hinge")->rigidbody_);
 }
 
 TEST_F(LevelPieceTest, TheSpawnMarkerIsMadeOnceAtTheOrigin) {
