@@ -2,7 +2,7 @@
 .PHONY: all deps build run test asan bench fuzz clang format clean
 
 JOBS ?= $(shell nproc)
-SECONDS_DEMO ?= 47
+SECONDS_DEMO ?= 58
 # `make run DEMO=obstacles` plays the obstacle test courses instead (scripts/run-obstacles.sh).
 DEMO ?=
 FUZZ_SECONDS ?= 60

@@ -2,7 +2,7 @@
 # Runs the game from its start-up scene: in a window where there is a display, else the bounded
 # headless demo (start-up, the hand-over to the game scene, Play and the swipes up the first course).
 set -euo pipefail
-bin="$1"; seconds="${2:-20}"
+bin="$1"; seconds="${2:-58}"
 if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
   exec "$bin"
 fi
