@@ -1,9 +1,11 @@
 # The README's two commands. Everything else is CMake presets.
-.PHONY: all deps build run test asan bench fuzz clang format clean
+.PHONY: all deps build run test asan bench fuzz clang format clean content
 
 JOBS ?= $(shell nproc)
-SECONDS_DEMO ?= 58
-# `make run DEMO=obstacles` plays the obstacle test courses instead (scripts/run-obstacles.sh).
+SECONDS_DEMO ?= 20
+# `make run DEMO=modes` plays demo/play.txt (the first courses by hand, a race and back) instead;
+# `make run DEMO=obstacles` the obstacle test courses (scripts/run-obstacles.sh).
+SECONDS_MODES ?= 58
 DEMO ?=
 FUZZ_SECONDS ?= 60
 
@@ -18,11 +20,13 @@ build: deps
 
 run: build
 ifeq ($(DEMO),)
-	@./scripts/run-game.sh build/dev/skyroll/skyroll $(SECONDS_DEMO)
+	@./scripts/run-game.sh build/dev/skyroll/skyroll $(SECONDS_DEMO) build/dev/tools/autopilot/autopilot
+else ifeq ($(DEMO),modes)
+	@./scripts/run-game.sh build/dev/skyroll/skyroll $(SECONDS_MODES)
 else ifeq ($(DEMO),obstacles)
 	@./scripts/run-obstacles.sh build/dev/skyroll/skyroll
 else
-	@echo "unknown DEMO '$(DEMO)' (known: obstacles)" >&2; exit 2
+	@echo "unknown DEMO '$(DEMO)' (known: modes, obstacles)" >&2; exit 2
 endif
 
 test: build
@@ -51,6 +55,10 @@ clang: deps
 	@cmake --preset clang >/dev/null
 	@cmake --build --preset clang -j $(JOBS)
 	@ctest --preset clang
+
+# The courses from their plans (tools/coursegen/plans), validated; commit what it writes.
+content:
+	@python3 tools/coursegen/coursegen.py
 
 format:
 	@find engine game frontend tests bench tools fuzz -name '*.h' -o -name '*.cpp' 2>/dev/null | xargs -r clang-format -i

@@ -165,6 +165,7 @@ int Run(const Options& o, const Game& game, const FrontendFactory& openWindow) {
             return Stop(2, e.what());
         }
     }
+    if (game.attachScript && !script) script.emplace(std::vector<ScriptEvent>{});
     std::string noWindow;
     std::unique_ptr<Frontend> window = OpenWindow(o, openWindow, noWindow);
     if (!o.screenshotFile.empty() && !window)
@@ -221,6 +222,7 @@ int Run(const Options& o, const Game& game, const FrontendFactory& openWindow) {
             simulated.emplace(std::move(script));
             simulated->Install();
             simulated->UseLocalClock(o.localTime);
+            if (game.attachScript && simulated->script()) game.attachScript(*simulated->script());
             if (window) {
                 replay.emplace(*window, wallClock, screenshot);
                 replay->Install();

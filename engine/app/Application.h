@@ -6,6 +6,7 @@
 
 #include "engine/app/Frontend.h"
 #include "engine/app/Options.h"
+#include "engine/input/ScriptedInput.h"
 
 namespace engine {
 
@@ -37,6 +38,10 @@ struct Game {
     std::string contentDir;
     // Content the build makes, searched after the content folder (also after --content's).
     std::string generatedContentDir;
+    // Headless runs only: called once the driver is installed, before the first scene loads, with
+    // the run's script (an empty one when none was given), to which a player program in the same
+    // process may append the input it makes as the run plays.
+    std::function<void(ScriptedInput& script)> attachScript;
 };
 
 // Parses the command line and runs the game; returns the process exit code. With a window

@@ -34,6 +34,9 @@ class HeadlessDriver : public ScriptSink {
     // Called after every frame (a window shows the run: its events, its pacing).
     void SetAfterFrame(std::function<void()> afterFrame) { afterFrame_ = std::move(afterFrame); }
 
+    // The run's script (none for a run without one).
+    ScriptedInput* script() { return script_ ? &*script_ : nullptr; }
+
     void OnScriptPause() override;
     void OnScriptResume() override;
     void OnScriptFocus(bool focused) override;

@@ -4,6 +4,7 @@
 #include "engine/input/InputScript.h"
 #include "engine/log/Log.h"
 
+#include <stdexcept>
 #include <utility>
 
 namespace engine {
@@ -51,6 +52,12 @@ int64_t ScriptedInput::LastEventTimeNs() const {
 
 bool ScriptedInput::Finished() const {
     return next_ >= events_.size();
+}
+
+void ScriptedInput::Append(ScriptEvent e) {
+    if (!events_.empty() && e.timeNs < events_.back().timeNs)
+        throw std::invalid_argument("an appended script event is earlier than the last one");
+    events_.push_back(std::move(e));
 }
 
 void ScriptedInput::SetTapResolver(TapResolver resolver) {

@@ -36,6 +36,11 @@ class ScriptedInput {
     // Time of the script's last event (0 for an empty script), read from the parsed events.
     int64_t LastEventTimeNs() const;
     bool Finished() const;
+    // Adds an event at the end while the run plays (a player program steering in the run's own
+    // process). Its time must not be earlier than the last event's; an event already due is
+    // delivered at the next pump.
+    void Append(ScriptEvent e);
+    const std::vector<ScriptEvent>& events() const { return events_; }
 
     // One resolver for every scripted run; the UI installs it. An empty function removes it.
     static void SetTapResolver(TapResolver resolver);

@@ -53,7 +53,7 @@ TEST_F(CourseRun, TheDemoFinishesTheFirstCourseContinuesAndStartsTheSecond) {
     EXPECT_NE(r.output.find("UIControl.BtnPlay()", next), std::string::npos);
     EXPECT_EQ(r.dump["game"]["gameState"], "Playing");
     EXPECT_EQ(r.dump["game"]["appState"], "game");
-    EXPECT_EQ((*Fields(r.dump, "GameManager", "GameManager"))["currentLevel"], "Course 002");
+    EXPECT_EQ((*Fields(r.dump, "GameManager", "GameManager"))["currentLevel"], "002_v01");
     // Rolling on from the second course's start, 0.5 above (0, 1, 110.5).
     EXPECT_GT((*Object(r.dump, "TheBall"))["position"][2].get<double>(), 111.5);
     EXPECT_EQ((*Object(r.dump, "Canvas/Home"))["activeSelf"], false);
@@ -67,7 +67,7 @@ TEST_F(CourseRun, PlayArmsTheCourseAndItsGateAndThePassFinishesOnce) {
     auto gateOf = [](const e2e::GameRun& r) -> const Json& { return *e2e::Root(r.dump, "Gate", 1); };
     auto trigger = [&](const e2e::GameRun& r) { return (*Fields(gateOf(r), "BoxCollider"))["enabled"]; };
     auto sparks = [](const e2e::GameRun& r) {
-        return (*Fields(r.dump, "Course/Checkpoint/StartFx", "ParticleSystem"))["isPlaying"];
+        return (*Fields(r.dump, "001_v01/Checkpoint/StartFx", "ParticleSystem"))["isPlaying"];
     };
 
     const e2e::GameRun before = Play(script, 0.4, "before");
@@ -80,7 +80,7 @@ TEST_F(CourseRun, PlayArmsTheCourseAndItsGateAndThePassFinishesOnce) {
     ASSERT_EQ(after.code, 0) << after.output;
     EXPECT_EQ(trigger(after), true);
     EXPECT_EQ(sparks(after), true);
-    EXPECT_NE((*Fields(after.dump, "Course/Checkpoint", "ObjectCheckPoint"))["objBall"], nullptr)
+    EXPECT_NE((*Fields(after.dump, "001_v01/Checkpoint", "ObjectCheckPoint"))["objBall"], nullptr)
         << "the prize is mounted";
 
     // 0.6 s after the pass the burst is still in the air: one burst's worth of particles.
@@ -120,7 +120,7 @@ TEST_F(CourseRun, AFallAfterTheCheckpointRespawnsThereAndTheNextOneOpensTheRefil
     // Turned like the checkpoint (no rotation), to within a degree.
     EXPECT_GT(std::abs(ball["rotation"][3].get<double>()), std::cos(0.5 * 3.14159265 / 180));
     const Json& state = *Fields(first.dump, "TheBall", "BallBehaviour");
-    EXPECT_EQ(state["spawnTrs"], "Course/Checkpoint");
+    EXPECT_EQ(state["spawnTrs"], "001_v01/Checkpoint");
     EXPECT_EQ(state["isActive"], true);
 
     // The second fall finds no life: the refill opens, the ball waits hidden and stopped.

@@ -65,17 +65,17 @@ TEST_F(LevelChainRun, AFreshStoreWaitsInTheMenuOnTheChainOfTheFirstLevel) {
     EXPECT_EQ(r.dump["render"]["sky"], "Skies/Meadow") << "the selected world's sky";
     const Json& m = Manager(r);
     EXPECT_EQ(m["previousLevel"], nullptr);
-    EXPECT_EQ(m["currentLevel"], "Course");
-    EXPECT_EQ(m["nextLevel1"], "Course 002");
+    EXPECT_EQ(m["currentLevel"], "001_v01");
+    EXPECT_EQ(m["nextLevel1"], "002_v01");
     // The locked gate at the origin, 001 2.5 ahead of it, a gate 2.5 before 001's end anchor
     // (0, 1, 106) + 2.5, 002 on that anchor, a gate before 002's end.
     const GateState behind = Gate(r, 0), end = Gate(r, 1), next = Gate(r, 2);
     EXPECT_LT(Distance(behind.position, 0, 0, 0), 1e-4);
     EXPECT_TRUE(behind.locked);
-    EXPECT_LT(Distance((*Object(r.dump, "Course"))["position"], 0, 0, 2.5), 1e-4);
+    EXPECT_LT(Distance((*Object(r.dump, "001_v01"))["position"], 0, 0, 2.5), 1e-4);
     EXPECT_LT(Distance(end.position, 0, 1, 106), 1e-4);
     EXPECT_FALSE(end.locked);
-    EXPECT_LT(Distance((*Object(r.dump, "Course 002"))["position"], 0, 1, 108.5), 1e-4);
+    EXPECT_LT(Distance((*Object(r.dump, "002_v01"))["position"], 0, 1, 108.5), 1e-4);
     EXPECT_LT(Distance(next.position, 0, 1, 198), 1e-4);
     EXPECT_FALSE(next.locked);
     EXPECT_FALSE(behind.armed || end.armed || next.armed) << "no trigger before Play";
@@ -84,7 +84,7 @@ TEST_F(LevelChainRun, AFreshStoreWaitsInTheMenuOnTheChainOfTheFirstLevel) {
     EXPECT_EQ((*Object(r.dump, "Canvas/Home"))["activeSelf"], true);
     EXPECT_EQ((*Fields(r.dump, "Canvas/Home/LevelLabel", "Text"))["text"], "LEVEL 1");
     // 003 is next after 002; level 4 is a bonus map, which is not packaged yet.
-    EXPECT_EQ(Object(r.dump, "Course 003"), nullptr);
+    EXPECT_EQ(Object(r.dump, "003_v01"), nullptr);
 }
 
 TEST_F(LevelChainRun, ContinueAfterTheFirstCourseSavesTheLevelAndShiftsTheChain) {
@@ -105,20 +105,20 @@ TEST_F(LevelChainRun, ContinueAfterTheFirstCourseSavesTheLevelAndShiftsTheChain)
     EXPECT_EQ(saved["Coin"], coins);
     const Json& m = Manager(r);
     EXPECT_EQ(m["coin"], 0);
-    EXPECT_EQ(m["previousLevel"], "Course");
-    EXPECT_EQ(m["currentLevel"], "Course 002");
-    EXPECT_EQ(m["nextLevel1"], "Course 003");
+    EXPECT_EQ(m["previousLevel"], "001_v01");
+    EXPECT_EQ(m["currentLevel"], "002_v01");
+    EXPECT_EQ(m["nextLevel1"], "003_v01");
     // The origin gate is gone, 001's gate is now the locked one behind, nothing moved, and 003
     // and its gate stand at the far end.
     const GateState behind = Gate(r, 0), end = Gate(r, 1), next = Gate(r, 2);
-    EXPECT_LT(Distance((*Object(r.dump, "Course"))["position"], 0, 0, 2.5), 1e-4);
+    EXPECT_LT(Distance((*Object(r.dump, "001_v01"))["position"], 0, 0, 2.5), 1e-4);
     EXPECT_LT(Distance(behind.position, 0, 1, 106), 1e-4);
     EXPECT_TRUE(behind.locked);
     EXPECT_FALSE(behind.armed);
-    EXPECT_LT(Distance((*Object(r.dump, "Course 002"))["position"], 0, 1, 108.5), 1e-4);
+    EXPECT_LT(Distance((*Object(r.dump, "002_v01"))["position"], 0, 1, 108.5), 1e-4);
     EXPECT_LT(Distance(end.position, 0, 1, 198), 1e-4);
     EXPECT_FALSE(end.locked);
-    EXPECT_LT(Distance((*Object(r.dump, "Course 003"))["position"], 0, 1, 200.5), 1e-4);
+    EXPECT_LT(Distance((*Object(r.dump, "003_v01"))["position"], 0, 1, 200.5), 1e-4);
     EXPECT_LT(Distance(next.position, 0, 1, 292), 1e-4);
     EXPECT_EQ(Root(r.dump, "Gate", 3), nullptr);
     // The ball waits 0.5 above 002's start (0, 0, 2) in the menu.
@@ -141,9 +141,9 @@ TEST_F(LevelChainRun, ContinueAfterTheFirstCourseSavesTheLevelAndShiftsTheChain)
     // origin behind its locked gate, 002 current.
     const e2e::GameRun again = Launch("", 0.3, "shifted");
     ASSERT_EQ(again.code, 0) << again.output;
-    EXPECT_EQ(Manager(again)["previousLevel"], "Course");
-    EXPECT_EQ(Manager(again)["currentLevel"], "Course 002");
-    EXPECT_LT(Distance((*Object(again.dump, "Course"))["position"], 0, 0, 0), 1e-4);
+    EXPECT_EQ(Manager(again)["previousLevel"], "001_v01");
+    EXPECT_EQ(Manager(again)["currentLevel"], "002_v01");
+    EXPECT_LT(Distance((*Object(again.dump, "001_v01"))["position"], 0, 0, 0), 1e-4);
     EXPECT_LT(Distance(Gate(again, 0).position, 0, 1, 103.5), 1e-4);
     EXPECT_TRUE(Gate(again, 0).locked);
     EXPECT_LT(Distance((*Object(again.dump, "TheBall"))["position"], 0, 1.5, 108), 1e-3);
@@ -157,8 +157,8 @@ TEST_F(LevelChainRun, WithTheDeveloperToolsF9OpensTheLevelJump) {
     ASSERT_EQ(r.code, 0) << r.output;
     EXPECT_EQ((*Object(r.dump, "Tutorial Canvas/LevelJump"))["activeSelf"], true);
     EXPECT_EQ(SavedProgress(r)["LevelCurrent"], 1);
-    EXPECT_EQ(Manager(r)["currentLevel"], "Course 002");
-    EXPECT_LT(Distance((*Object(r.dump, "Course"))["position"], 0, 0, 0), 1e-4);
+    EXPECT_EQ(Manager(r)["currentLevel"], "002_v01");
+    EXPECT_LT(Distance((*Object(r.dump, "001_v01"))["position"], 0, 0, 0), 1e-4);
     EXPECT_EQ((*Fields(r.dump, "Canvas/Home/LevelLabel", "Text"))["text"], "LEVEL 2");
     EXPECT_EQ(r.dump["game"]["gameState"], "ReadyToStart");
 
@@ -166,7 +166,7 @@ TEST_F(LevelChainRun, WithTheDeveloperToolsF9OpensTheLevelJump) {
     ASSERT_EQ(plain.code, 0) << plain.output;
     EXPECT_EQ((*Object(plain.dump, "Tutorial Canvas/LevelJump"))["activeSelf"], false);
     EXPECT_EQ(SavedProgress(plain)["LevelCurrent"], 0);
-    EXPECT_EQ(Manager(plain)["currentLevel"], "Course");
+    EXPECT_EQ(Manager(plain)["currentLevel"], "001_v01");
 }
 
 TEST_F(LevelChainRun, AMissingLevelTemplateIsLoggedAndTheChainStopsBeforeIt) {
@@ -175,7 +175,7 @@ TEST_F(LevelChainRun, AMissingLevelTemplateIsLoggedAndTheChainStopsBeforeIt) {
     const e2e::GameRun r = Launch("0.50 tap BtnPlay\n", 1.0);
     ASSERT_EQ(r.code, 0) << r.output;
     EXPECT_NE(r.output.find("GameManager: no level template Level/NormalLevel/002_v01"), std::string::npos);
-    EXPECT_EQ(Manager(r)["currentLevel"], "Course");
+    EXPECT_EQ(Manager(r)["currentLevel"], "001_v01");
     EXPECT_EQ(Manager(r)["nextLevel1"], nullptr);
     EXPECT_EQ(Root(r.dump, "Gate", 2), nullptr) << "no gate on a level that is not there";
     EXPECT_TRUE(Gate(r, 1).armed) << "the first course plays as ever";

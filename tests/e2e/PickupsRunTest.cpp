@@ -30,15 +30,15 @@ TEST_F(PickupsRun, TheCourseTakesTwoCoinsTheKeyAndTheCheckpointAndTheBarEndsNear
     const e2e::GameRun r = Play(script, 10);
     ASSERT_EQ(r.code, 0) << r.output;
     EXPECT_EQ((*Fields(r.dump, "GameManager", "GameManager"))["coin"], 20);
-    EXPECT_EQ(Object(r.dump, "Course/Coin1"), nullptr);
-    EXPECT_EQ(Object(r.dump, "Course/Coin2"), nullptr);
+    EXPECT_EQ(Object(r.dump, "001_v01/Coin1"), nullptr);
+    EXPECT_EQ(Object(r.dump, "001_v01/Coin2"), nullptr);
     EXPECT_EQ(Object(r.dump, "BallGiro/Coin"), nullptr) << "gone from the ball too";
     EXPECT_EQ((*Object(r.dump, "FxCoin"))["activeSelf"], false) << "the effect is back in its pool";
 
-    EXPECT_EQ((*Object(r.dump, "Course/Key/Model"))["activeSelf"], false);
-    EXPECT_EQ((*Fields(r.dump, "Course/Key", "KeyObjectControl"))["iscollect"], true);
-    EXPECT_EQ((*Fields(r.dump, "Course/Checkpoint", "ObjectCheckPoint"))["iscollect"], true);
-    EXPECT_EQ((*Object(r.dump, "Course/Checkpoint/Ball"))["activeSelf"], false) << "the prize rose away";
+    EXPECT_EQ((*Object(r.dump, "001_v01/Key/Model"))["activeSelf"], false);
+    EXPECT_EQ((*Fields(r.dump, "001_v01/Key", "KeyObjectControl"))["iscollect"], true);
+    EXPECT_EQ((*Fields(r.dump, "001_v01/Checkpoint", "ObjectCheckPoint"))["iscollect"], true);
+    EXPECT_EQ((*Object(r.dump, "001_v01/Checkpoint/Ball"))["activeSelf"], false) << "the prize rose away";
 
     // One life and one key in memory; the stored progress is as the run found it.
     Json held = r.dump["records"]["data_game"];

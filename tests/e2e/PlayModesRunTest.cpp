@@ -81,7 +81,7 @@ TEST_F(PlayModesRun, ARaceFromTheHomeScreenToItsGateAndBackToTheNormalChain) {
     EXPECT_LT(Distance((*Object(behind.dump, "TheBall"))["position"], 0, 0.5, 4.5), 1e-3);
     EXPECT_EQ((*Object(behind.dump, "Canvas/Home"))["activeSelf"], false);
     EXPECT_EQ((*Object(behind.dump, "Canvas/Loading"))["activeSelf"], true);
-    EXPECT_EQ(Object(behind.dump, "Course"), nullptr) << "the normal chain is gone";
+    EXPECT_EQ(Object(behind.dump, "001_v01"), nullptr) << "the normal chain is gone";
     EXPECT_EQ(behind.output.find("clip 'Audio/MusicGame'"), std::string::npos) << "the menu music plays on";
 
     // The swipes take the ball to the race's gate; Continue returns.
@@ -101,7 +101,7 @@ TEST_F(PlayModesRun, ARaceFromTheHomeScreenToItsGateAndBackToTheNormalChain) {
     EXPECT_NE(back.output.find("loop 'Audio (indestructible)' clip 'Audio/MusicMenu'", cleared),
               std::string::npos);
     EXPECT_EQ(Manager(back)["gameType"], "normal");
-    EXPECT_EQ(Manager(back)["currentLevel"], "Course");
+    EXPECT_EQ(Manager(back)["currentLevel"], "001_v01");
     EXPECT_EQ(Manager(back)["coin"], 20) << "a race pays nothing: its coins wait for a paying result";
     EXPECT_EQ(Saved(back, "data_game")["Coin"], 0);
     EXPECT_EQ(back.dump["game"]["gameState"], "ReadyToStart");
@@ -130,7 +130,7 @@ TEST_F(PlayModesRun, TheSuperBonusEndsOnTheRouletteAndContinuePaysTheMultipliedC
     EXPECT_EQ(Saved(paid, "data_game")["LevelCurrent"], 0) << "the level does not advance";
     EXPECT_EQ(Manager(paid)["coin"], 0);
     EXPECT_EQ(Manager(paid)["gameType"], "normal");
-    EXPECT_EQ(Manager(paid)["currentLevel"], "Course");
+    EXPECT_EQ(Manager(paid)["currentLevel"], "001_v01");
     EXPECT_EQ((*Object(paid.dump, "Canvas/Home"))["activeSelf"], true);
 }
 
@@ -180,9 +180,9 @@ TEST_F(PlayModesRun, AFallWithNoLivesLeftThenRestartRebuildsTheLevelAndPlaysOn) 
     EXPECT_EQ((*Object(restarted.dump, "Canvas/Ingame/Refill"))["activeSelf"], false);
     EXPECT_EQ((*Object(restarted.dump, "Canvas/Ingame/Gameplay"))["activeSelf"], true);
     EXPECT_EQ(Manager(restarted)["coin"], 0);
-    EXPECT_EQ(Manager(restarted)["currentLevel"], "Course");
+    EXPECT_EQ(Manager(restarted)["currentLevel"], "001_v01");
     // The rebuilt level's coins are back and the gate is armed; the ball rolls from the start.
-    EXPECT_NE(Object(restarted.dump, "Course/Coin1"), nullptr);
+    EXPECT_NE(Object(restarted.dump, "001_v01/Coin1"), nullptr);
     EXPECT_EQ((*Fields(*e2e::Root(restarted.dump, "Gate", 1), "BoxCollider"))["enabled"], true);
     EXPECT_EQ((*Fields(restarted.dump, "TheBall", "BallBehaviour"))["isActive"], true);
     EXPECT_LT(Distance((*Object(restarted.dump, "TheBall"))["position"], 0, 0.5, 4.5), 0.5);
@@ -222,7 +222,7 @@ TEST_F(PlayModesRun, TheDemoEntersARaceAndComesBack) {
     EXPECT_LT(play, end);
     EXPECT_LT(end, back);
     EXPECT_EQ(Manager(r)["gameType"], "normal");
-    EXPECT_EQ(Manager(r)["currentLevel"], "Course 003");
+    EXPECT_EQ(Manager(r)["currentLevel"], "003_v01");
     EXPECT_EQ((*Object(r.dump, "Canvas/Home"))["activeSelf"], true);
     EXPECT_EQ((*Object(r.dump, "Canvas/Loading"))["activeSelf"], false);
 }

@@ -99,7 +99,7 @@ TEST_F(PortalsRun, Level002sSidePathLeadsIntoAMiniMapAndItsEndPortalBackToTheRet
     EXPECT_EQ(manager["finishPortal"], "FinishPortal");
     EXPECT_EQ((*e2e::Child(*e2e::Child(*Object(in.dump, "GateMiniMap"), "Rings"), "Ring1"))["activeSelf"],
               true);
-    EXPECT_EQ(Object(in.dump, "Course 002"), nullptr);
+    EXPECT_EQ(Object(in.dump, "002_v01"), nullptr);
     const std::string sky = in.dump["render"]["sky"].get<std::string>();
     EXPECT_TRUE(sky.starts_with("Skies/Mini")) << sky;
 
@@ -109,14 +109,14 @@ TEST_F(PortalsRun, Level002sSidePathLeadsIntoAMiniMapAndItsEndPortalBackToTheRet
     const e2e::GameRun home = FramesFromLaunch(script, *returned + 80, "back");
     ASSERT_EQ(home.code, 0) << home.output;
     EXPECT_EQ((*Fields(home.dump, "GameManager", "GameManager"))["gameType"], "normal");
-    EXPECT_EQ((*Fields(home.dump, "GameManager", "GameManager"))["currentLevel"], "Course 002");
+    EXPECT_EQ((*Fields(home.dump, "GameManager", "GameManager"))["currentLevel"], "002_v01");
     const Json& ball = (*Object(home.dump, "TheBall"))["position"];
-    const Json& point = (*Object(home.dump, "Course 002/PosMiniMap"))["position"];
+    const Json& point = (*Object(home.dump, "002_v01/PosMiniMap"))["position"];
     // Resting on the bridge, a body settles 1 mm into what it stands on.
     for (int axis = 0; axis < 3; ++axis)
         EXPECT_NEAR(ball[axis].get<double>(), point[axis].get<double>() + (axis == 1 ? 0.5 : 0.0), 2e-3);
-    EXPECT_EQ(Object(home.dump, "Course 002/MiniMapEntry"), nullptr);
-    EXPECT_NE(Object(home.dump, "Course 003/WorldPortal"), nullptr);
+    EXPECT_EQ(Object(home.dump, "002_v01/MiniMapEntry"), nullptr);
+    EXPECT_NE(Object(home.dump, "003_v01/WorldPortal"), nullptr);
     EXPECT_EQ(home.dump["render"]["sky"], "Skies/Meadow");
     EXPECT_EQ(Worlds(home)["IndexWorldmap"], 0);
 }
@@ -128,7 +128,7 @@ TEST_F(PortalsRun, TheCameraPassingThroughLevel003sPortalTakesThePlayerIntoTheNe
     // In the menu: the first world, its sky, and the portal showing the next one.
     const e2e::GameRun menu = Play(script, 0.4, "world");
     ASSERT_EQ(menu.code, 0) << menu.output;
-    const Json& before = *Fields(menu.dump, "Course 003/WorldPortal", "PortalEnviroment");
+    const Json& before = *Fields(menu.dump, "003_v01/WorldPortal", "PortalEnviroment");
     EXPECT_EQ(before["isActive"], true);
     EXPECT_EQ(before["MSk1"], 0);
     EXPECT_EQ(before["MSk2"], 1);
@@ -138,10 +138,10 @@ TEST_F(PortalsRun, TheCameraPassingThroughLevel003sPortalTakesThePlayerIntoTheNe
 
     const e2e::GameRun r = Play(script, 4.5, "world");
     ASSERT_EQ(r.code, 0) << r.output;
-    const Json& after = *Fields(r.dump, "Course 003/WorldPortal", "PortalEnviroment");
+    const Json& after = *Fields(r.dump, "003_v01/WorldPortal", "PortalEnviroment");
     EXPECT_EQ(after["direction"], 1);
     EXPECT_GT((*Object(r.dump, "Z Camera"))["position"][2].get<double>(),
-              (*Object(r.dump, "Course 003/WorldPortal"))["position"][2].get<double>());
+              (*Object(r.dump, "003_v01/WorldPortal"))["position"][2].get<double>());
     EXPECT_EQ(Worlds(r)["IndexWorldmap"], 1);
     EXPECT_EQ(Worlds(r)["IndexLast"], 1);
     EXPECT_EQ(r.dump["render"]["sky"], "Skies/Snowfield");
@@ -149,7 +149,7 @@ TEST_F(PortalsRun, TheCameraPassingThroughLevel003sPortalTakesThePlayerIntoTheNe
     EXPECT_EQ((*Object(r.dump, "Snow/Snow1"))["activeSelf"], true);
     EXPECT_EQ(r.output.find("PortalEnviroment: no world"), std::string::npos);
     // The ball rolling through it was heard.
-    EXPECT_NE(r.output.find("play 'Course 003/WorldPortal' clip 'Audio/Portal'"), std::string::npos);
+    EXPECT_NE(r.output.find("play '003_v01/WorldPortal' clip 'Audio/Portal'"), std::string::npos);
 }
 
 TEST_F(PortalsRun, TheDemoTakesTheMiniMapRoadOnTheSecondCourse) {
@@ -162,6 +162,6 @@ TEST_F(PortalsRun, TheDemoTakesTheMiniMapRoadOnTheSecondCourse) {
     EXPECT_LT(into, back);
     // After the return, the second course ends at its gate.
     EXPECT_NE(r.output.find("UIControl.CallEndGame()", back), std::string::npos);
-    EXPECT_EQ((*Fields(r.dump, "GameManager", "GameManager"))["currentLevel"], "Course 002");
+    EXPECT_EQ((*Fields(r.dump, "GameManager", "GameManager"))["currentLevel"], "002_v01");
     EXPECT_NE(r.output.find("after 0 falls;"), std::string::npos);
 }

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -100,6 +101,28 @@ TEST_F(ScriptedInputTest, DownAndUpAtOneTimeSpanTwoFrames) {
 
     Frame(script, 3);
     EXPECT_EQ(Input::touchCount(), 0);
+}
+
+TEST_F(ScriptedInputTest, AnEventAppendedDuringTheRunIsDeliveredWhenDueAndNeverEarlierThanTheLast) {
+    ScriptedInput script(std::vector<ScriptEvent>{});
+    Frame(script, 0);
+    // Appended in a frame at that frame's time (rounded down to the microsecond): the same
+    // frame's pump delivers it, as a file with the same line would.
+    ScriptEvent down;
+    down.verb = ScriptVerb::Down;
+    down.position = {10, 20};
+    down.timeNs = kFrameNs / 1000 * 1000;
+    script.Append(down);
+    EXPECT_FALSE(script.Finished());
+    Frame(script, 1);
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Began);
+    EXPECT_TRUE(script.Finished());
+
+    ScriptEvent early = down;
+    early.verb = ScriptVerb::Up;
+    early.timeNs = down.timeNs - 1000;
+    EXPECT_THROW(script.Append(early), std::invalid_argument);
+    EXPECT_EQ(script.events().size(), 1u);
 }
 
 TEST_F(ScriptedInputTest, TapPressesTheResolvedCentreForOneFrame) {

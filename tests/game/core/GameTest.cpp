@@ -196,11 +196,11 @@ TEST_F(RunStateTest, LevelLoaderBuildsTheNamedLevelOrLogsItsAbsence) {
     Game::LoadLevel("Level/NormalLevel/001_v01", 1);
     Frames(4);
     EXPECT_EQ(Game::gameState(), GameState::LevelReady);
-    EXPECT_EQ(Game::currentLevelName(), "Course");
-    ASSERT_TRUE(engine::GameObject::Find("LEVEL Course"));
+    EXPECT_EQ(Game::currentLevelName(), "001_v01");
+    ASSERT_TRUE(engine::GameObject::Find("LEVEL 001_v01"));
     // The level is centred between its "Level Start" (0, 0, 2) and "Level Finish" (0, 1, 106), and
     // the spawn point stands 0.5415 above the start.
-    auto level = engine::GameObject::Find("LEVEL Course");
+    auto level = engine::GameObject::Find("LEVEL 001_v01");
     EXPECT_EQ(level->transform().position(), glm::vec3(0, -0.5f, -52));
     const glm::vec3 spawn = game::SpawnPoint::GetGameObject()->transform().position();
     EXPECT_NEAR(spawn.y, -0.5f + 0.5415f, 1e-5f);

@@ -1,0 +1,89 @@
+#pragma once
+// The pilot: plays the game as one finger does. On each frame, before the input is read, it looks
+// at what a player sees (the screens, the ball, the camera) and may append one finger event (down,
+// move or up, at a whole pixel inside the screen) or one tap of a named button to the run's script.
+// It never writes to the scene: whatever it does reaches the game through the script, exactly as a
+// script file would.
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Transform.h"
+#include "engine/input/ScriptedInput.h"
+#include "engine/math/Types.h"
+#include "tools/autopilot/Route.h"
+
+namespace autopilot {
+
+struct PilotSettings {
+    // Courses to finish one after the other (Continue between them); 1 proves one course.
+    int courses = 1;
+    // Game seconds from Play after which a course counts as failed.
+    double limitSeconds = 90.0;
+    // Frames the run goes on after the last finish: the glide has ended and the end screen opened.
+    int framesAfterFinish = 100;
+    // After the last finish also Continue, and end once the next level waits on the home screen.
+    bool continueAfterLast = false;
+};
+
+struct PilotReport {
+    bool finished = false;
+    std::string failure;               // why not, with where the ball was
+    std::vector<int> finishFrames;     // the frame of each finish
+    std::vector<int> playFrames;       // the frame of each tap of Play
+    std::vector<std::string> courses;  // the current level's root name at each Play
+    int deaths = 0;
+    int lastFrame = 0;  // the last frame the run plays
+};
+
+class Pilot {
+  public:
+    Pilot(std::map<std::string, Route> routes, PilotSettings settings);
+
+    // Called once per frame before the input phase.
+    void Frame(engine::ScriptedInput& script);
+    bool done() const { return done_; }
+    const PilotReport& report() const { return report_; }
+    // Every event the pilot appended, in order (the run's script is gone with the run).
+    const std::vector<engine::ScriptEvent>& events() const { return events_; }
+
+  private:
+    enum class Stage { Launch, WaitRelease, Steer, Finished, Continue, Done };
+    struct WorldPoint {
+        engine::math::Vec3 p;
+        float speed;
+        bool jump;
+        bool finish;
+        const engine::Transform* mover;  // what carries the ball from here to the next point
+    };
+    // Whether the moving platform under the stretch from point `k` to the next is there now.
+    bool MoverThere(size_t k) const;
+
+    void Emit(engine::ScriptedInput& script, engine::ScriptVerb verb, glm::vec2 at = {},
+              const std::string& name = "");
+    bool BuildWorldRoute();
+    void Steer(engine::ScriptedInput& script);
+    void Fail(const std::string& why);
+    // The screen movement that the steering turns into the world direction `want` (horizontal).
+    glm::vec2 ScreenDirection(const engine::math::Vec3& want) const;
+
+    std::map<std::string, Route> routes_;
+    PilotSettings settings_;
+    PilotReport report_;
+    Stage stage_ = Stage::Launch;
+    bool done_ = false;
+    int frame_ = -1;
+    int stageFrame_ = 0;
+    int finishedCourses_ = 0;
+
+    std::vector<engine::ScriptEvent> events_;
+    std::vector<WorldPoint> route_;
+    size_t progress_ = 0;
+    std::optional<engine::math::Vec3> lastBall_;
+    bool fingerDown_ = false;
+    glm::ivec2 finger_{0};
+    int stoppedFrames_ = 0;
+};
+
+}  // namespace autopilot

@@ -1,0 +1,330 @@
+// The autopilot: proves that a course can be finished with the game's own swipe controls.
+//
+// It plays the real game headless in this process, from scene 0 on a data folder prepared with
+// the progress record a save would hold, taps Play and steers with one finger through the run's
+// scripted input (tools/autopilot/Pilot.h). It saves what it did as an input script, then replays
+// that script with the plain game binary on a fresh copy of the same folder and seed, and checks
+// that the two runs end in the same state, byte for byte, with the course finished.
+//
+//   autopilot --out DIR --routes DIR --skyroll BIN [--level N] [--rnd A,B,C] [--prev A,B,C]
+//             [--next A,B,C] [--seed S] [--content DIR] [--courses K] [--limit SECONDS]
+//             [--at-course K]
+//
+// DIR receives store.pristine/ (the prepared data folder), script.txt (the input, with the seed
+// and the folder in its header), autopilot.json and replay.json (the two dumps) and proof.json.
+// Exit 0 when the course is proven; 1 with the reason on standard error otherwise.
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/app/Application.h"
+#include "engine/app/Options.h"
+#include "engine/io/InputFile.h"
+#include "engine/io/InputJson.h"
+#include "engine/storage/Preferences.h"
+#include "engine/time/FrameLoop.h"
+#include "game/GameModule.h"
+#include "tools/autopilot/Pilot.h"
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+struct Args {
+    fs::path out, routes, skyroll, content;
+    int level = 0;
+    std::vector<int> prev, rnd, next;
+    uint64_t seed = 3;
+    int courses = 1;
+    double limit = 90.0;
+    // With --courses: also replay up to the Play of this course (from 1), for a look on the way.
+    int atCourse = 0;
+};
+
+std::vector<int> Pieces(const std::string& text) {
+    std::vector<int> v;
+    std::stringstream ss(text);
+    for (std::string part; std::getline(ss, part, ',');) {
+        const auto n = engine::app::ParseWholeNumber(part, 1000);
+        if (!n) throw std::runtime_error("a piece number is not a whole number: " + part);
+        v.push_back(static_cast<int>(*n));
+    }
+    if (v.size() != 3) throw std::runtime_error("a random level has three pieces: " + text);
+    return v;
+}
+
+Args Parse(int argc, char** argv) {
+    Args a;
+    for (int i = 1; i < argc; ++i) {
+        const std::string k = argv[i];
+        if (i + 1 >= argc) throw std::runtime_error("missing value after " + k);
+        const std::string v = argv[++i];
+        auto whole = [&](uint64_t max) {
+            const auto n = engine::app::ParseWholeNumber(v, max);
+            if (!n) throw std::runtime_error(k + " takes a whole number up to " + std::to_string(max));
+            return *n;
+        };
+        if (k == "--out")
+            a.out = v;
+        else if (k == "--routes")
+            a.routes = v;
+        else if (k == "--skyroll")
+            a.skyroll = v;
+        else if (k == "--content")
+            a.content = v;
+        else if (k == "--level")
+            a.level = static_cast<int>(whole(100000));
+        else if (k == "--rnd")
+            a.rnd = Pieces(v);
+        else if (k == "--prev")
+            a.prev = Pieces(v);
+        else if (k == "--next")
+            a.next = Pieces(v);
+        else if (k == "--seed")
+            a.seed = whole(~0ull);
+        else if (k == "--courses")
+            a.courses = static_cast<int>(whole(100));
+        else if (k == "--at-course")
+            a.atCourse = static_cast<int>(whole(100));
+        else if (k == "--limit") {
+            const auto s = engine::app::ParseDecimalNumber(v, 3600);
+            if (!s) throw std::runtime_error("--limit takes seconds up to 3600");
+            a.limit = *s;
+        } else
+            throw std::runtime_error("unknown option " + k);
+    }
+    if (a.out.empty() || a.routes.empty() || a.skyroll.empty())
+        throw std::runtime_error("--out, --routes and --skyroll are needed");
+    return a;
+}
+
+json Window(const std::vector<int>& pieces) {
+    return {{"IdMapsRnd", pieces}, {"IdMapBonus", -1}};
+}
+
+// The progress record a save at level `level` would hold; a fresh store for level 0 with no window.
+void Prepare(const Args& a, const fs::path& store) {
+    fs::remove_all(store);
+    fs::create_directories(store);
+    if (a.level == 0 && a.rnd.empty()) return;
+    json record = {{"LevelUnlock", a.level}, {"LevelCurrent", a.level}, {"CountBall", 0},
+                   {"CountTicket", 0},       {"CountKey", 0},           {"Coin", 0},
+                   {"CountSkip", 0}};
+    const json none = {{"IdMapsRnd", json::array()}, {"IdMapBonus", -1}};
+    record["PreviousLevelRnd"] = a.prev.empty() ? none : Window(a.prev);
+    record["CurrentLevelRnd"] = a.rnd.empty() ? none : Window(a.rnd);
+    record["NextLevelRnd"] = a.next.empty() ? none : Window(a.next);
+    engine::Preferences::Open((store / "preferences.sqlite").string());
+    engine::Preferences::SetString("data_game", record.dump());
+    engine::Preferences::Save();
+    engine::Preferences::Close();
+}
+
+std::string Seconds(int64_t ns) {
+    char t[32];
+    std::snprintf(t, sizeof t, "%lld.%06lld", static_cast<long long>(ns / 1'000'000'000),
+                  static_cast<long long>(ns % 1'000'000'000 / 1000));
+    return t;
+}
+
+std::string Line(const engine::ScriptEvent& e) {
+    using engine::ScriptVerb;
+    const std::string at = " " + std::to_string(static_cast<int>(e.position.x)) + " " +
+                           std::to_string(static_cast<int>(e.position.y));
+    switch (e.verb) {
+        case ScriptVerb::Down:
+            return Seconds(e.timeNs) + " down" + at;
+        case ScriptVerb::Move:
+            return Seconds(e.timeNs) + " move" + at;
+        case ScriptVerb::Up:
+            return Seconds(e.timeNs) + " up" + at;
+        case ScriptVerb::Tap:
+            return Seconds(e.timeNs) + " tap " + e.name;
+        default:
+            throw std::logic_error("the pilot makes only finger events and taps");
+    }
+}
+
+int RunReplay(const Args& a, const fs::path& store, const fs::path& pristine, int64_t frames,
+              const fs::path& dump) {
+    fs::remove_all(store);
+    fs::copy(pristine, store, fs::copy_options::recursive);
+    std::string cmd = "\"" + a.skyroll.string() + "\" --headless --seed " + std::to_string(a.seed) +
+                      " --frames " + std::to_string(frames) + " --script \"" +
+                      (a.out / "script.txt").string() + "\" --data-dir \"" + store.string() + "\" --dump \"" +
+                      dump.string() + "\"";
+    if (!a.content.empty()) cmd += " --content \"" + a.content.string() + "\"";
+    cmd += " > \"" + (a.out / (dump.stem().string() + ".log")).string() + "\" 2>&1";
+    return std::system(cmd.c_str());
+}
+
+json ReadDump(const fs::path& file) {
+    return engine::io::ParseJson(engine::io::ReadFile(file.string(), 256u << 20, "dump"));
+}
+
+const json* Named(const json& list, const std::string& name, int nth = 0) {
+    for (const json& o : list)
+        if (o.value("name", "") == name && nth-- == 0) return &o;
+    return nullptr;
+}
+
+const json* Fields(const json& object, const std::string& type) {
+    for (const json& c : object["components"])
+        if (c["type"] == type) return &c["fields"];
+    return nullptr;
+}
+
+// What a player sees at the finish: the menu state, the end screen, the current gate's trigger
+// disarmed by the pass, and the ball beyond the gate. Empty when all hold.
+std::string FinishShown(const json& dump) {
+    const json& objects = dump["scenes"][0]["objects"];
+    if (dump["game"]["appState"] != "menu") return "the run is not back in the menu";
+    const json* gate = Named(objects, "Gate", 1);
+    const json* ball = Named(objects, "TheBall");
+    if (!gate || !ball) return "no current gate or ball";
+    const json* trigger = Fields(*gate, "BoxCollider");
+    if (!trigger || (*trigger)["enabled"] != false) return "the current gate's trigger is still armed";
+    if ((*ball)["position"][2].get<double>() < (*gate)["position"][2].get<double>() + 1.0)
+        return "the ball is not beyond the gate";
+    const json* canvas = Named(objects, "Canvas");
+    const json* end = canvas ? Named((*canvas)["children"], "EndGame") : nullptr;
+    if (!end || (*end)["activeSelf"] != true) return "the end screen is not shown";
+    return "";
+}
+
+// The saved progress record's level in a dump (-1 when there is none).
+int LevelCurrent(const json& dump) {
+    const json& prefs = dump["preferences"];
+    if (!prefs.contains("data_game")) return -1;
+    return engine::io::ParseJson(prefs["data_game"]["value"].get<std::string>()).value("LevelCurrent", -1);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Args a;
+    try {
+        a = Parse(argc, argv);
+    } catch (const std::exception& e) {
+        std::cerr << "autopilot: " << e.what() << "\n";
+        return 2;
+    }
+    const std::string what =
+        "level index " + std::to_string(a.level) +
+        (a.rnd.empty() ? ""
+                       : " (pieces " + std::to_string(a.rnd[0] + 1) + ", " + std::to_string(a.rnd[1] + 1) +
+                             ", " + std::to_string(a.rnd[2] + 1) + ")");
+    try {
+        fs::create_directories(a.out);
+        const fs::path store = a.out / "store", pristine = a.out / "store.pristine";
+        Prepare(a, pristine);
+        fs::remove_all(store);
+        fs::copy(pristine, store, fs::copy_options::recursive);
+
+        autopilot::PilotSettings settings;
+        settings.courses = a.courses;
+        settings.limitSeconds = a.limit;
+        settings.continueAfterLast = a.courses > 1;
+        autopilot::Pilot pilot(autopilot::LoadRoutes(a.routes.string()), settings);
+        engine::ScriptedInput* script = nullptr;
+
+        engine::app::Options o;
+        o.headless = true;
+        o.seed = a.seed;
+        o.dataDir = store.string();
+        o.contentDir = a.content.string();
+        o.dumpFile = (a.out / "autopilot.json").string();
+        o.logLevel = "warn";
+        o.seconds = 20.0 + a.courses * (a.limit + 20.0);
+        engine::app::Game g{game::RegisterComponents, nullptr, SKYROLL_CONTENT_DIR,
+                            SKYROLL_GENERATED_CONTENT_DIR};
+        g.attachScript = [&](engine::ScriptedInput& s) {
+            script = &s;
+            engine::FrameLoop::AddHook(engine::Phase::ServiceResults, "autopilot", [&] {
+                pilot.Frame(*script);
+                if (pilot.done()) engine::Application::Quit();
+            });
+        };
+        const int code = engine::app::Run(o, g);
+        engine::FrameLoop::RemoveHook(engine::Phase::ServiceResults, "autopilot");
+        if (code != 0) throw std::runtime_error("the game run failed with code " + std::to_string(code));
+        const autopilot::PilotReport& r = pilot.report();
+        const int64_t frames = r.lastFrame + 1;
+
+        std::ofstream out(a.out / "script.txt", std::ios::trunc);
+        out << "# The autopilot's run of " << what << ": seed " << a.seed
+            << ", data folder store.pristine/ (copy it"
+            << " first), " << frames << " frames.\n# Replay: skyroll --headless --seed " << a.seed
+            << " --frames " << frames << " --data-dir COPY --script script.txt\n";
+        for (const engine::ScriptEvent& e : pilot.events()) out << Line(e) << "\n";
+        out.close();
+        json proof = {{"what", what},
+                      {"seed", a.seed},
+                      {"frames", frames},
+                      {"courses", r.courses},
+                      {"finishFrames", r.finishFrames},
+                      {"playFrames", r.playFrames},
+                      {"deaths", r.deaths},
+                      {"finished", r.finished},
+                      {"failure", r.failure}};
+        std::ofstream(a.out / "proof.json") << proof.dump(1) << "\n";
+        if (!r.finished) {
+            std::cerr << "autopilot: " << what << (r.courses.empty() ? "" : " (" + r.courses.back() + ")")
+                      << " is not proven: " << r.failure << "\n";
+            return 1;
+        }
+
+        if (RunReplay(a, store, pristine, frames, a.out / "replay.json") != 0)
+            throw std::runtime_error("the replay failed: see replay.log");
+        const std::string mine =
+            engine::io::ReadFile((a.out / "autopilot.json").string(), 256u << 20, "dump");
+        const std::string theirs = engine::io::ReadFile((a.out / "replay.json").string(), 256u << 20, "dump");
+        if (mine != theirs) throw std::runtime_error("the replay's dump differs from the autopilot's run's");
+        const json dump = ReadDump(a.out / "replay.json");
+        if (a.courses == 1) {
+            const std::string missing = FinishShown(dump);
+            if (!missing.empty()) throw std::runtime_error("the replay does not show the finish: " + missing);
+        }
+        std::string more;
+        if (a.courses > 1) {
+            // A run through several levels ends on the home screen of the next one, saved.
+            const int saved = LevelCurrent(dump);
+            if (saved != a.level + a.courses)
+                throw std::runtime_error("the replay ends with data_game at LevelCurrent " +
+                                         std::to_string(saved) + ", not " +
+                                         std::to_string(a.level + a.courses));
+            more += "; data_game at LevelCurrent " + std::to_string(saved);
+        }
+        if (a.atCourse > 0) {
+            if (a.atCourse > static_cast<int>(r.playFrames.size()))
+                throw std::runtime_error("--at-course is past the run");
+            // The run on the way, replayed up to a little after Play of that course: the level the
+            // pilot played there is the current one.
+            const fs::path onTheWay = a.out / "on-the-way.json";
+            if (RunReplay(a, store, pristine, r.playFrames[a.atCourse - 1] + 20, onTheWay) != 0)
+                throw std::runtime_error("the replay on the way failed");
+            const json way = ReadDump(onTheWay);
+            const json* manager = Named(way["scenes"][0]["objects"], "GameManager");
+            const json* fields = manager ? Fields(*manager, "GameManager") : nullptr;
+            const std::string current = fields ? (*fields)["currentLevel"].get<std::string>() : "";
+            if (current != r.courses[a.atCourse - 1])
+                throw std::runtime_error("the replay on the way shows " + current + " current, not " +
+                                         r.courses[a.atCourse - 1]);
+            more += "; on the way: " + current + " at level index " + std::to_string(LevelCurrent(way));
+        }
+        std::cout << "autopilot: " << what << " (" << r.courses.back() << ") proven in " << frames
+                  << " frames; finish at frame";
+        for (int f : r.finishFrames) std::cout << " " << f;
+        std::cout << ", " << r.deaths << " deaths; the replay's dump is the same" << more << "\n";
+        return 0;
+    } catch (const std::exception& e) {
+        std::cerr << "autopilot: " << what << ": " << e.what() << "\n";
+        return 1;
+    }
+}
