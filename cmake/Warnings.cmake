@@ -15,7 +15,10 @@ if(SKYROLL_FUZZ)
   target_link_options(skyroll_options INTERFACE -fsanitize=address,undefined)
 endif()
 if(SKYROLL_SANITIZE)
-  target_compile_options(skyroll_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  target_compile_options(skyroll_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined
+                         # Line tables are all a sanitizer report needs; full debug info made each
+                         # test binary several hundred megabytes and the links slow.
+                         -g1)
   target_link_options(skyroll_options INTERFACE -fsanitize=address,undefined)
 endif()
 
