@@ -20,6 +20,11 @@ if [ -n "$autopilot" ]; then
   options=(--seed 3 --data-dir "$proof/demo-store")
   echo "No display: playing the proof of level 001 headless for $seconds s (the audio lines are what a player would hear)."
 else
+  # A fresh store each time: the swipes fit the first courses only, and a demo leaves the player's
+  # own progress alone.
+  store="$(mktemp -d)"
+  trap 'rm -rf "$store"' EXIT
+  options=(--data-dir "$store")
   echo "No display: playing the headless demo for $seconds s (the audio lines are what a player would hear)."
 fi
 # Debug level for the null mixer's journal ("audio: ..."); other debug lines are left out.
