@@ -8,6 +8,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "E2eFixture.h"
@@ -174,5 +175,26 @@ inline std::unique_ptr<testing_support::ContentFolder> CourseAsFirstLevel(const 
         dir, std::map<std::string, std::string>{
                  {"Level/NormalLevel/001_v01", Slurp(fs::path(SKYROLL_SOURCE_DIR) / course)}});
 }
+
+// A run on a test course of tests/e2e/courses/ standing as the first level: At(t, name) plays the
+// course's own script (<course>.txt) for t seconds and expects a clean exit.
+class TestCourseRun : public GameRunTest {
+  protected:
+    explicit TestCourseRun(std::string course) : course_(std::move(course)) {}
+    void SetUp() override {
+        GameRunTest::SetUp();
+        folder_ = CourseAsFirstLevel(dir_ / "content", "tests/e2e/courses/" + course_ + ".json");
+        content_ = folder_->root();
+    }
+    GameRun At(double seconds, const std::string& name) {
+        GameRun r = Play(Script("tests/e2e/courses/" + course_ + ".txt"), seconds, name);
+        EXPECT_EQ(r.code, 0) << r.output;
+        return r;
+    }
+
+  private:
+    std::string course_;
+    std::unique_ptr<testing_support::ContentFolder> folder_;
+};
 
 }  // namespace e2e

@@ -35,20 +35,15 @@ std::vector<double> BoulderShots(const std::string& output) {
 
 }  // namespace
 
-class LauncherSoundsRun : public e2e::GameRunTest {
+class LauncherSoundsRun : public e2e::TestCourseRun {
   protected:
-    void SetUp() override {
-        GameRunTest::SetUp();
-        folder_ = e2e::CourseAsFirstLevel(dir_ / "content", "tests/e2e/courses/Launchers.json");
-        content_ = folder_->root();
-    }
+    LauncherSoundsRun() : TestCourseRun("Launchers") {}
+    // No emitter on the course may lack its source.
     e2e::GameRun At(double seconds, const std::string& name) {
-        e2e::GameRun r = Play(Script("tests/e2e/courses/Launchers.txt"), seconds, name);
-        EXPECT_EQ(r.code, 0) << r.output;
+        e2e::GameRun r = TestCourseRun::At(seconds, name);
         EXPECT_EQ(r.output.find("soundSource = null"), std::string::npos);
         return r;
     }
-    std::unique_ptr<testing_support::ContentFolder> folder_;
 };
 
 TEST_F(LauncherSoundsRun, BeforePlayNothingOnTheCourseSounds) {

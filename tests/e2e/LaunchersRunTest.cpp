@@ -37,19 +37,9 @@ double Coord(const Json& object, int axis) {
 
 }  // namespace
 
-class LaunchersRun : public e2e::GameRunTest {
+class LaunchersRun : public e2e::TestCourseRun {
   protected:
-    void SetUp() override {
-        GameRunTest::SetUp();
-        folder_ = e2e::CourseAsFirstLevel(dir_ / "content", "tests/e2e/courses/Launchers.json");
-        content_ = folder_->root();
-    }
-    e2e::GameRun At(double seconds, const std::string& name) {
-        e2e::GameRun r = Play(Script("tests/e2e/courses/Launchers.txt"), seconds, name);
-        EXPECT_EQ(r.code, 0) << r.output;
-        return r;
-    }
-    std::unique_ptr<testing_support::ContentFolder> folder_;
+    LaunchersRun() : TestCourseRun("Launchers") {}
 };
 
 TEST_F(LaunchersRun, NothingFiresBeforePlay) {

@@ -37,19 +37,9 @@ double Smooth(double s) {
 }  // namespace
 
 // The game scene opened on its own with the course in place of the first level; Play at 0.5 s.
-class ObstaclesRun : public e2e::GameRunTest {
+class ObstaclesRun : public e2e::TestCourseRun {
   protected:
-    void SetUp() override {
-        GameRunTest::SetUp();
-        folder_ = e2e::CourseAsFirstLevel(dir_ / "content", "tests/e2e/courses/Obstacles.json");
-        content_ = folder_->root();
-    }
-    e2e::GameRun At(double seconds, const std::string& name) {
-        e2e::GameRun r = Play(Script("tests/e2e/courses/Obstacles.txt"), seconds, name);
-        EXPECT_EQ(r.code, 0) << r.output;
-        return r;
-    }
-    std::unique_ptr<testing_support::ContentFolder> folder_;
+    ObstaclesRun() : TestCourseRun("Obstacles") {}
 };
 
 TEST_F(ObstaclesRun, BeforePlayTheMoversStandWhereTheTemplatePutThem) {

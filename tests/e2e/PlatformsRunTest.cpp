@@ -39,19 +39,9 @@ constexpr double kCourseZ = 2.5;
 }  // namespace
 
 // The game scene opened on its own with the course in place of the first level; Play at 0.5 s.
-class PlatformsRun : public e2e::GameRunTest {
+class PlatformsRun : public e2e::TestCourseRun {
   protected:
-    void SetUp() override {
-        GameRunTest::SetUp();
-        folder_ = e2e::CourseAsFirstLevel(dir_ / "content", "tests/e2e/courses/Platforms.json");
-        content_ = folder_->root();
-    }
-    e2e::GameRun At(double seconds, const std::string& name) {
-        e2e::GameRun r = Play(Script("tests/e2e/courses/Platforms.txt"), seconds, name);
-        EXPECT_EQ(r.code, 0) << r.output;
-        return r;
-    }
-    std::unique_ptr<testing_support::ContentFolder> folder_;
+    PlatformsRun() : TestCourseRun("Platforms") {}
 };
 
 TEST_F(PlatformsRun, TheSeeSawTiltsUnderTheBallAndIsLevelAgainAfterItHasLeft) {

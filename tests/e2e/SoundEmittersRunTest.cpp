@@ -32,20 +32,15 @@ const Json* Loop(const Json& dump, const std::string& source) {
 
 }  // namespace
 
-class SoundEmittersRun : public e2e::GameRunTest {
+class SoundEmittersRun : public e2e::TestCourseRun {
   protected:
-    void SetUp() override {
-        GameRunTest::SetUp();
-        folder_ = e2e::CourseAsFirstLevel(dir_ / "content", "tests/e2e/courses/Sounds.json");
-        content_ = folder_->root();
-    }
+    SoundEmittersRun() : TestCourseRun("Sounds") {}
+    // No emitter on the course may lack its source.
     e2e::GameRun At(double seconds, const std::string& name) {
-        e2e::GameRun r = Play(Script("tests/e2e/courses/Sounds.txt"), seconds, name);
-        EXPECT_EQ(r.code, 0) << r.output;
+        e2e::GameRun r = TestCourseRun::At(seconds, name);
         EXPECT_EQ(r.output.find("soundSource = null"), std::string::npos);
         return r;
     }
-    std::unique_ptr<testing_support::ContentFolder> folder_;
 };
 
 // The rock lands on the chute after Play (near 2.1 s), rolls down it faster and faster, along the
