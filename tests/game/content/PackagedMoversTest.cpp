@@ -16,6 +16,7 @@
 #include "game/play/MoveingPlatform.h"
 #include "game/play/Rotate.h"
 #include "tests/game/GameFixture.h"
+#include "tests/game/content/PackagedLevels.h"
 #include "tests/support/VectorExpect.h"
 
 namespace fs = std::filesystem;
@@ -25,11 +26,8 @@ namespace {
 // The mover prefabs and every template under content/Level.
 std::vector<std::string> Templates() {
     std::vector<std::string> out = {"Prefabs/MovingPlatform", "Prefabs/Hammer"};
-    const fs::path root = fs::path(SKYROLL_SOURCE_DIR) / "content";
-    for (const auto& e : fs::recursive_directory_iterator(root / "Level"))
-        if (e.is_regular_file() && e.path().extension() == ".json")
-            out.push_back(fs::relative(e.path(), root).replace_extension().generic_string());
-    std::sort(out.begin() + 2, out.end());
+    const std::vector<std::string> levels = content_tests::PackagedLevels();
+    out.insert(out.end(), levels.begin(), levels.end());
     return out;
 }
 

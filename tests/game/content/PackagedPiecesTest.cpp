@@ -29,23 +29,13 @@
 #include "game/play/RollingBallSpawner.h"
 #include "game/play/Trampoline.h"
 #include "tests/game/GameFixture.h"
+#include "tests/game/content/PackagedLevels.h"
 
 namespace fs = std::filesystem;
 using engine::Ref;
 using engine::Transform;
 
 namespace {
-
-// Resource paths of every template under content/Level.
-std::vector<std::string> PackagedPieces() {
-    const fs::path root = fs::path(SKYROLL_SOURCE_DIR) / "content";
-    std::vector<std::string> out;
-    for (const auto& e : fs::recursive_directory_iterator(root / "Level"))
-        if (e.is_regular_file() && e.path().extension() == ".json")
-            out.push_back(fs::relative(e.path(), root).replace_extension().generic_string());
-    std::sort(out.begin(), out.end());
-    return out;
-}
 
 // The anchors and lists that both kinds of piece hold.
 template <class P>
@@ -131,7 +121,7 @@ void CheckPickups(const engine::GameObject& root) {
 class PackagedPiecesTest : public GameTest {};
 
 TEST_F(PackagedPiecesTest, EveryPieceHasItsAnchorsAlongItsOwnForward) {
-    const std::vector<std::string> pieces = PackagedPieces();
+    const std::vector<std::string> pieces = content_tests::PackagedLevels();
     ASSERT_FALSE(pieces.empty());
     for (const std::string& path : pieces) {
         SCOPED_TRACE(path);
@@ -152,7 +142,7 @@ TEST_F(PackagedPiecesTest, EveryPieceHasItsAnchorsAlongItsOwnForward) {
 TEST_F(PackagedPiecesTest, EveryPickupIsARecognisedTriggerAndEveryStartLiesAwayFromItsGate) {
     // The pickup prefabs on their own too.
     std::vector<std::string> paths = {"Prefabs/Coin", "Prefabs/Banana", "Prefabs/Key", "Prefabs/Checkpoint"};
-    for (const std::string& piece : PackagedPieces()) paths.push_back(piece);
+    for (const std::string& piece : content_tests::PackagedLevels()) paths.push_back(piece);
     for (const std::string& path : paths) {
         SCOPED_TRACE(path);
         auto root = engine::Instantiate(engine::Resources::Load(path));

@@ -19,6 +19,7 @@
 #include "game/play/PlatformTemporary.h"
 #include "game/play/Trampoline.h"
 #include "tests/game/GameFixture.h"
+#include "tests/game/content/PackagedLevels.h"
 
 namespace fs = std::filesystem;
 
@@ -31,12 +32,7 @@ const std::vector<std::string> kPrefabs = {"Prefabs/SeeSaw", "Prefabs/SeeSawRock
 // The prefabs and every template under content/Level.
 std::vector<std::string> Templates() {
     std::vector<std::string> out = kPrefabs;
-    const fs::path root = fs::path(SKYROLL_SOURCE_DIR) / "content";
-    std::vector<std::string> levels;
-    for (const auto& e : fs::recursive_directory_iterator(root / "Level"))
-        if (e.is_regular_file() && e.path().extension() == ".json")
-            levels.push_back(fs::relative(e.path(), root).replace_extension().generic_string());
-    std::sort(levels.begin(), levels.end());
+    const std::vector<std::string> levels = content_tests::PackagedLevels();
     out.insert(out.end(), levels.begin(), levels.end());
     return out;
 }

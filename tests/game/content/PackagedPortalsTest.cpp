@@ -17,22 +17,13 @@
 #include "game/core/LevelMapControl.h"
 #include "game/play/PortalEnviroment.h"
 #include "tests/game/GameFixture.h"
+#include "tests/game/content/PackagedLevels.h"
 
 namespace fs = std::filesystem;
 using engine::Ref;
 using game::PortalEnviroment;
 
 namespace {
-
-std::vector<std::string> PackagedPieces() {
-    const fs::path root = fs::path(SKYROLL_SOURCE_DIR) / "content";
-    std::vector<std::string> out;
-    for (const auto& e : fs::recursive_directory_iterator(root / "Level"))
-        if (e.is_regular_file() && e.path().extension() == ".json")
-            out.push_back(fs::relative(e.path(), root).replace_extension().generic_string());
-    std::sort(out.begin(), out.end());
-    return out;
-}
 
 void CheckPortal(const PortalEnviroment& p) {
     SCOPED_TRACE(p.gameObject().name);
@@ -75,7 +66,7 @@ class PackagedPortalsTest : public GameTest {};
 TEST_F(PackagedPortalsTest, ThePrefabAndEveryPortalOfEveryPieceAreBuiltForTheirCode) {
     CheckPortal(*engine::Instantiate(engine::Resources::Load("Prefabs/WorldPortal"))
                      ->GetComponent<PortalEnviroment>());
-    for (const std::string& path : PackagedPieces()) {
+    for (const std::string& path : content_tests::PackagedLevels()) {
         SCOPED_TRACE(path);
         auto g = engine::Instantiate(engine::Resources::Load(path));
         auto piece = g->GetComponent<game::LevelMapControl>();
