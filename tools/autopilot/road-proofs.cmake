@@ -56,3 +56,31 @@ foreach(pair RANGE 0 35)
   skyroll_proof(random_pair_${label} ${first} ARGS --level 85 --courses 2 --rnd ${current} --next ${next}
                 --prev ${previous})
 endforeach()
+
+# End to end along the road: a proof, then looks at the level chain on the way (chain_check.py
+# replays the proof's script to a little after the Play of course K, or reads the run's last dump).
+# skyroll_chain_proof(NAME CHECKS ARGS...)
+function(skyroll_chain_proof name checks)
+  if(SKYROLL_SANITIZE)
+    return()
+  endif()
+  string(REPLACE ";" "|" args "${ARGN}")
+  string(REPLACE ";" "|" checks "${checks}")
+  add_test(NAME proof_${name}
+           COMMAND ${CMAKE_COMMAND} ${proof_common} -DOUT=${CMAKE_CURRENT_BINARY_DIR}/proofs/${name} "-DARGS=${args}"
+                   -DCHAIN_CHECK=${CMAKE_CURRENT_SOURCE_DIR}/chain_check.py "-DCHECK_ARGS=${checks}"
+                   -P ${CMAKE_CURRENT_SOURCE_DIR}/prove-chain.cmake)
+  set_tests_properties(proof_${name} PROPERTIES LABELS "content;e2e" TIMEOUT 300)
+endfunction()
+# A save at level index 82 (083) played to the gate, Continue: index 83 current (bonus 007), the
+# next level composed from NextLevelRnd; one more win and Continue: index 84 current, composed
+# from CurrentLevelRnd, bonus 007 behind its locked gate.
+skyroll_chain_proof(levels_83_to_84 "--expect-current;2:bonus_007_v01:83;--at;end" --level 82 --courses 2)
+set_tests_properties(proof_levels_83_to_84 PROPERTIES PASS_REGULAR_EXPRESSION
+                     "at the end: level index 84; the chain bonus_007_v01 \\| Random Level")
+# A save at level index 89 (level numbers 89 to 91, none a bonus level): three composed levels in
+# the chain, and the current one finished by its proof script.
+skyroll_chain_proof(level_index_89 "--at;1" --level 89 --rnd 4,5,6 --prev 7,8,9 --next 10,11,12)
+# A fresh store through levels 1 to 8 in one run: bonus maps 001 and 002 current at indexes 3 and 7.
+skyroll_chain_proof(levels_1_to_8 "--expect-current;4:bonus_001_v01:3;--expect-current;8:bonus_002_v01:7;--at;end"
+                    --level 0 --courses 8)
