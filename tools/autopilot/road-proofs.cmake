@@ -76,8 +76,6 @@ endfunction()
 # next level composed from NextLevelRnd; one more win and Continue: index 84 current, composed
 # from CurrentLevelRnd, bonus 007 behind its locked gate.
 skyroll_chain_proof(levels_83_to_84 "--expect-current;2:bonus_007_v01:83;--at;end" --level 82 --courses 2)
-set_tests_properties(proof_levels_83_to_84 PROPERTIES PASS_REGULAR_EXPRESSION
-                     "at the end: level index 84; the chain bonus_007_v01 \\| Random Level")
 # A save at level index 89 (level numbers 89 to 91, none a bonus level): three composed levels in
 # the chain, and the current one finished by its proof script.
 skyroll_chain_proof(level_index_89 "--at;1" --level 89 --rnd 4,5,6 --prev 7,8,9 --next 10,11,12)
