@@ -163,7 +163,6 @@ def designed(number, d, rng, index):
     for kind in order:
         m.stretch(kind)
         m.run(12 + 4 * d + rng.below(4), checkpoint=4, coins=2)
-    m.segments[-1]["checkpoint"] = 4
     m.run(26, coins=3)
     if number % 2:
         m.key_on_a_run()
