@@ -5,7 +5,7 @@ JOBS ?= $(shell nproc)
 SECONDS_DEMO ?= 20
 # `make run DEMO=modes` plays demo/play.txt (the first courses by hand, a race and back) instead;
 # `make run DEMO=obstacles` the obstacle test courses (scripts/run-obstacles.sh).
-SECONDS_MODES ?= 47
+SECONDS_MODES ?= 58
 DEMO ?=
 FUZZ_SECONDS ?= 60
 

@@ -66,6 +66,7 @@
 #include "game/play/GameRecorderPlayer.h"
 #include "game/play/HammerControl.h"
 #include "game/play/MaskObject.h"
+#include "game/play/MiniMapsPortal.h"
 #include "game/play/MovePlayerTest.h"
 #include "game/play/MoveingPlatform.h"
 #include "game/play/OrbitCamera.h"
@@ -169,6 +170,7 @@ void RegisterComponents() {
     RollingBall::RegisterType();
     BulletBall::RegisterType();
     PortalEnviroment::RegisterType();
+    MiniMapsPortal::RegisterType();
     AutoDeactive::RegisterType();
     RotateControl::RegisterType();
     Rotate::RegisterType();

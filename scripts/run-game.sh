@@ -4,7 +4,7 @@
 # autopilot plays it and saves its script, which the game then plays on a fresh store with the
 # proof's seed; without it, the hand-made swipes of demo/play.txt.
 set -euo pipefail
-bin="$1"; seconds="${2:-20}"; autopilot="${3:-}"
+bin="$1"; seconds="${2:-58}"; autopilot="${3:-}"
 if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
   exec "$bin"
 fi

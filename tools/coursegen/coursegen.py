@@ -150,6 +150,7 @@ class Course:
         self.children = []
         self.lists = {k: [] for k in LISTS}
         self.portals = []
+        self.mini_map = None
         self.route = []
         self.names = set()
         self.counts = {}
@@ -167,8 +168,11 @@ class Course:
         self.names.add(base + str(n))
         return base + str(n)
 
-    def add(self, name, template=None, position=None, yaw=0.0, scale=None, overrides=None, layer=None):
+    def add(self, name, template=None, position=None, yaw=0.0, scale=None, overrides=None, layer=None,
+            note=None, children=None):
         node = {"name": name}
+        if note:
+            node["// note"] = note
         if template:
             node["template"] = template
         if layer:
@@ -184,6 +188,8 @@ class Course:
             node["transform"] = t
         if overrides:
             node["overrides"] = overrides
+        if children:
+            node["children"] = children
         self.children.append(node)
         return node
 
@@ -262,6 +268,22 @@ class Course:
             name = self.unique("Trampoline", True)
             self.add(name, "Prefabs/Trampoline", c.at(float(along)), c.yaw)
             self.lists["trampolines"].append(name)
+        for e in seg.get("place", []):
+            # Any other prefab along the run, with its overrides, in its piece's list when it has one
+            # ("portals" for the piece's portal list).
+            name = e.get("name") or self.unique(e["prefab"].rsplit("/", 1)[1], True)
+            self.names.add(name)
+            self.add(name, e["prefab"], c.at(float(e.get("at", 0)), float(e.get("side", 0)), float(e.get("up", 0))),
+                     c.yaw + float(e.get("yaw", 0)), e.get("scale"), e.get("overrides"), note=e.get("note"),
+                     children=e.get("children"))
+            if e.get("list") == "portals":
+                self.portals.append(name)
+            elif e.get("list"):
+                self.lists[e["list"]].append(name)
+        if "miniMap" in seg:
+            # Where the ball comes back from a mini map.
+            self.add("PosMiniMap", position=c.at(float(seg["miniMap"]["at"])), yaw=c.yaw, note=seg["miniMap"].get("note"))
+            self.mini_map = "PosMiniMap"
         for h in seg.get("hammers", []):
             if num(c.yaw) != 0:
                 raise PlanError("%s: a hammer swings across +Z only; this run heads %g" % (self.path, c.yaw))
@@ -388,7 +410,7 @@ class Course:
     def template(self):
         comp = self.set["component"]
         fields = {"posStart": "Level Start", "posEnd": "Level Finish", "posPosEndCheckPoint": "PosEndCheckPoint"}
-        fields["posMiniMap" if comp == "LevelMapControl" else "posPosMiniMap"] = None
+        fields["posMiniMap" if comp == "LevelMapControl" else "posPosMiniMap"] = self.mini_map
         for k in LISTS:
             fields[k] = self.lists[k]
         fields["portalEnviroment" if comp == "LevelMapControl" else "portalEnviroments"] = self.portals

@@ -478,6 +478,15 @@ std::vector<Clip> Clips() {
         {"Tick1", [] { return One([](Samples& s) {
                            AddTone(s, 0, 0.25, 880, 880, 0.5, {1.0, 0.3});
                        }); }},
+        // A world portal passed: a soft rising shimmer over a breath of noise.
+        {"Portal",
+         [] {
+             return One([](Samples& s) {
+                 AddTone(s, 0, 0.7, 220, 880, 0.3, {1.0, 0.4, 0.15}, 2, 0.08);
+                 AddTone(s, 0.1, 0.6, 660, 1760, 0.12, {1.0}, 2, 0.05);
+                 AddNoise(s, 0, 0.6, 0.08, 0.1, 71, 2);
+             });
+         }},
     };
 }
 

@@ -54,8 +54,9 @@ std::string Level(const std::string& name, int length, bool miniMap = false, int
     std::string portalList, portalObjects;
     for (int i = 0; i < portals; ++i) {
         portalList += std::string(i ? ", " : "") + "\"Portal" + std::to_string(i) + "\"";
-        portalObjects += ", {\"name\": \"Portal" + std::to_string(i) +
-                         "\", \"components\": [{\"type\": \"PortalEnviroment\"}]}";
+        portalObjects +=
+            ", {\"name\": \"Portal" + std::to_string(i) +
+            "\", \"components\": [{\"type\": \"PortalEnviroment\", \"fields\": {\"isMiniMap\": true}}]}";
     }
     return R"({"name": ")" + name + R"(", "components": [{"type": "LevelMapControl", "fields": {
         "posStart": "Level Start", "posEnd": "Level Finish", "posPosEndCheckPoint": "Skip", "posMiniMap": )" +
@@ -404,7 +405,9 @@ TEST_F(LevelChainTest, BackFromAMiniMapTheBallGlidesToTheReturnPointAndTheLevels
         EXPECT_NEAR(at.z, want.z, 1e-4f);
         EXPECT_EQ(ball_->spawnTrs, target);
         // Only the current level's two portals are removed, not the next level's.
-        EXPECT_EQ(log_.Count("PortalEnviroment.DestroyPortal()"), 2u);
+        EXPECT_EQ(M().currentLevel->transform().Find("Portal0"), nullptr);
+        EXPECT_EQ(M().currentLevel->transform().Find("Portal1"), nullptr);
+        EXPECT_NE(M().nextLevel1->transform().Find("Portal0"), nullptr);
         ClearCourse();
     }
 }

@@ -23,6 +23,7 @@
 #include "game/play/HammerControl.h"
 #include "game/play/MoveingPlatform.h"
 #include "game/play/PlatformHinge.h"
+#include "game/play/PortalEnviroment.h"
 #include "game/play/RollingBallSpawner.h"
 #include "tests/game/GameFixture.h"
 #include "tests/support/VectorExpect.h"
@@ -68,7 +69,7 @@ const char* kPiece = R"({
     {"name": "Bullets", "components": [{"type": "BulletBallSpawner2"}]},
     {"name": "Trampoline", "components": [{"type": "Trampoline"}]},
     {"name": "Vanishing", "components": [{"type": "PlatformTemporary"}]},
-    {"name": "Portal", "components": [{"type": "PortalEnviroment"}]}
+    {"name": "Portal", "components": [{"type": "PortalEnviroment", "fields": {"isMiniMap": true}}]}
   ]})";
 
 }  // namespace
@@ -142,7 +143,9 @@ TEST_F(LevelPieceTest, InitSetsUpThePortalsAndNothingElse) {
     auto piece = MakePiece();
     log_.Clear();
     piece->Init(nullptr);
-    EXPECT_EQ(Calls(), std::vector<std::string>{"PortalEnviroment.Init()"});
+    EXPECT_TRUE(Calls().empty());
+    EXPECT_TRUE(
+        piece->transform().Find("Portal")->gameObject().GetComponent<game::PortalEnviroment>()->isActive);
 }
 
 TEST_F(LevelPieceTest, SetCurrentLevelStartsTheElementsInOrderSkippingTheGoneAndTheAbsent) {
@@ -232,9 +235,9 @@ TEST_F(LevelPieceTest, TheMiniMapReturnFallsBackToTheStart) {
     piece->SetPosMiniMap(Ref<Transform>(piece->transform().Find("Skip")));
     EXPECT_EQ(piece->GetPosMiniMap()->gameObject().name, "Skip");
 
-    log_.Clear();
+    // The piece's portal belongs to a mini-map entry.
     piece->CallDestroyPortal();
-    EXPECT_EQ(Calls(), std::vector<std::string>{"PortalEnviroment.DestroyPortal()"});
+    EXPECT_EQ(piece->transform().Find("Portal"), nullptr);
 }
 
 TEST_F(LevelPieceTest, AGateLocksOnceAndFinishesOnce) {
