@@ -149,7 +149,7 @@ TEST_F(PortalsRun, TheCameraPassingThroughLevel003sPortalTakesThePlayerIntoTheNe
     EXPECT_EQ((*Object(r.dump, "Snow/Snow1"))["activeSelf"], true);
     EXPECT_EQ(r.output.find("PortalEnviroment: no world"), std::string::npos);
     // The ball rolling through it was heard.
-    EXPECT_NE(r.output.find("play 'Course 003/WorldPortal' clip 'Audio/Portal'"), std::string::npos);
+    EXPECT_NE(r.output.find("play '003_v01/WorldPortal' clip 'Audio/Portal'"), std::string::npos);
 }
 
 TEST_F(PortalsRun, TheDemoTakesTheMiniMapRoadOnTheSecondCourse) {
