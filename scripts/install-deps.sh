@@ -6,6 +6,8 @@ set -euo pipefail
 PACKAGES=(
   # build and test tools
   cmake g++ make pkg-config ninja-build clang-format
+  # the content generators in tools/ and the tests that check their output is current
+  python3
   # the clang build and the fuzz targets (libFuzzer and the sanitizer runtimes)
   clang libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev sqlite3 xvfb xauth
