@@ -29,6 +29,8 @@ import pathlib
 import sys
 import tempfile
 
+import road
+
 ROOT = pathlib.Path(__file__).resolve().parent.parent.parent
 HERE = pathlib.Path(__file__).resolve().parent
 PLANS = HERE / "plans"
@@ -567,6 +569,8 @@ def load_set(path):
 
 
 def make_set(plan_set):
+    if "rules" in plan_set:
+        road.expand(plan_set)
     rng = Rng(int(plan_set.get("seed", 0)))
     out = []
     for course_plan in plan_set["courses"]:
