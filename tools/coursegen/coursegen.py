@@ -30,6 +30,7 @@ import sys
 import tempfile
 
 import road
+from rng import Rng
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent.parent
 HERE = pathlib.Path(__file__).resolve().parent
@@ -111,23 +112,6 @@ class Cursor:
 
     def advance(self, along):
         self.x, _, self.z = self.at(along)
-
-
-class Rng:
-    """splitmix64: the plans' seeds give the same choices everywhere."""
-
-    def __init__(self, seed):
-        self.s = seed & 0xFFFFFFFFFFFFFFFF
-
-    def next(self):
-        self.s = (self.s + 0x9E3779B97F4A7C15) & 0xFFFFFFFFFFFFFFFF
-        z = self.s
-        z = ((z ^ (z >> 30)) * 0xBF58476D1CE4E5B9) & 0xFFFFFFFFFFFFFFFF
-        z = ((z ^ (z >> 27)) * 0x94D049BB133111EB) & 0xFFFFFFFFFFFFFFFF
-        return z ^ (z >> 31)
-
-    def below(self, n):
-        return self.next() % n
 
 
 def jump_speed(length, drop):

@@ -18,33 +18,12 @@ sway further and faster, and the obstacles come in phases: each kind alone in it
 then two kinds to a level, then three.
 """
 
+from rng import Rng
+
 # The obstacle kinds in the order the road brings them in alone.
 KINDS = ["debris", "mover", "hammer", "boulders", "bullets", "seesaw", "hinged", "rocking", "vanishing",
          "trampoline"]
 TERRAIN = ["gap", "ramp", "bridge", "turn"]
-
-
-class Rng:
-    """splitmix64, as the generator's own."""
-
-    def __init__(self, seed):
-        self.s = seed & 0xFFFFFFFFFFFFFFFF
-
-    def next(self):
-        self.s = (self.s + 0x9E3779B97F4A7C15) & 0xFFFFFFFFFFFFFFFF
-        z = self.s
-        z = ((z ^ (z >> 30)) * 0xBF58476D1CE4E5B9) & 0xFFFFFFFFFFFFFFFF
-        z = ((z ^ (z >> 27)) * 0x94D049BB133111EB) & 0xFFFFFFFFFFFFFFFF
-        return z ^ (z >> 31)
-
-    def below(self, n):
-        return self.next() % n
-
-    def pick(self, items):
-        return items[self.below(len(items))]
-
-    def unit(self):
-        return (self.next() >> 11) / float(1 << 53)
 
 
 def half(v):
