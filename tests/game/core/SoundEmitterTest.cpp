@@ -60,6 +60,19 @@ class SoundEmitterTest : public GameTest {
         audio_ = sound_test::MakeAudio();
         Frame();
     }
+    // "Thing", an emitter of either kind playing the "Knock" clip at `scale`, also on spin changes
+    // when `onSpin`.
+    engine::Behaviour* Knocker(bool collisionEmitter, float scale, bool onSpin) {
+        const auto set = [&](auto& e) {
+            e.sound = Clip("Knock");
+            e.soundScale = scale;
+            e.playOnAngularVelocityChange = onSpin;
+        };
+        if (collisionEmitter)
+            return Make<CollisionSoundEmitter>("Thing", Vec3(0), [&](CollisionSoundEmitter& e) { set(e); })
+                .get();
+        return Make<SoundEmitter>("Thing", Vec3(0), [&](SoundEmitter& e) { set(e); }).get();
+    }
     // A unit box body "name" at `at` carrying an emitter of type E, whose scene fields `set`
     // fills before it is created. No gravity, no drag, unless asked.
     template <class E>
@@ -171,18 +184,7 @@ TEST_F(SoundEmitterTest, ContactVolumesFollowTheVelocityChange) {
         engine::Runtime::Get().Reset();
         BeginAudio();
         Game::SetGameState(c.state);
-        engine::Behaviour* emitter = nullptr;
-        if (c.collisionEmitter) {
-            emitter = Make<CollisionSoundEmitter>("Thing", Vec3(0), [&](CollisionSoundEmitter& e) {
-                          e.sound = Clip("Knock");
-                          e.soundScale = c.scale;
-                      }).get();
-        } else {
-            emitter = Make<SoundEmitter>("Thing", Vec3(0), [&](SoundEmitter& e) {
-                          e.sound = Clip("Knock");
-                          e.soundScale = c.scale;
-                      }).get();
-        }
+        engine::Behaviour* emitter = Knocker(c.collisionEmitter, c.scale, false);
         Body(*emitter).setVelocity(Vec3(1, 0, 0));
         Steps(2);
         // The contact's step turned the velocity by c.dv.
@@ -223,20 +225,7 @@ TEST_F(SoundEmitterTest, SpinChangesAboveTheThresholdPlayWithTheVelocityChange) 
         engine::Runtime::Get().Reset();
         BeginAudio();
         Game::SetGameState(c.state);
-        engine::Behaviour* emitter = nullptr;
-        if (c.collisionEmitter) {
-            emitter = Make<CollisionSoundEmitter>("Thing", Vec3(0), [&](CollisionSoundEmitter& e) {
-                          e.sound = Clip("Knock");
-                          e.soundScale = scale;
-                          e.playOnAngularVelocityChange = true;
-                      }).get();
-        } else {
-            emitter = Make<SoundEmitter>("Thing", Vec3(0), [&](SoundEmitter& e) {
-                          e.sound = Clip("Knock");
-                          e.soundScale = scale;
-                          e.playOnAngularVelocityChange = true;
-                      }).get();
-        }
+        engine::Behaviour* emitter = Knocker(c.collisionEmitter, scale, true);
         engine::Rigidbody& body = Body(*emitter);
         body.setIsKinematic(c.kinematic);
         Steps(2);
