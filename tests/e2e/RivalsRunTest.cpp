@@ -222,7 +222,7 @@ TEST_F(RivalsRun, FiveRivalsRaceTheirRecordingsRankedByDistanceAndLeaveWithTheMo
     }
 
     // Quit: back on the normal chain the rivals are gone and their skins are back in the pool.
-    const e2e::GameRun back = Play(script, 13.5, "back");
+    const e2e::GameRun back = Play(script, 9.6, "back");
     ASSERT_EQ(back.code, 0) << back.output;
     EXPECT_EQ((*Fields(back.dump, "GameManager", "GameManager"))["gameType"], "normal");
     EXPECT_TRUE(Rivals(back.dump).empty());
