@@ -140,6 +140,9 @@ TEST_F(PlayModesRun, TheSuperBonusEndsOnTheRouletteAndContinuePaysTheMultipliedC
 }
 
 TEST_F(PlayModesRun, TheBananaClockEndsTheRun30Point3SecondsAfterTheSwitch) {
+    // Rivals that keep off the bananas, so the player's are there to take.
+    const auto folder = e2e::WithRivalRecordings(dir_ / "content");
+    content_ = folder->root();
     // Tapped at 0.5 s, the switch runs on the tap's release a frame later.
     const std::string script = "0.50 tap BtnBanana\n" + Swipes(3.6) + Swipes(13.6);
     const char* timer = "Canvas/Ingame/Gameplay/TxtTimerBanana";

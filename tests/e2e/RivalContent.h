@@ -1,8 +1,9 @@
 #pragma once
 // Content for the runs that pass through a race or a banana run without looking at the rivals'
 // way: the game's own, with a made-up recording at every path the scene lists for the rivals (a
-// lane each, straight ahead from near the course origin), so every drawn map fields its rivals
-// whatever packaged recordings there are.
+// lane each, rising from near the course origin and on ahead well above the course, so they take
+// no pickup the run counts on), so every drawn map fields its rivals whatever packaged recordings
+// there are.
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -24,10 +25,10 @@ inline std::unique_ptr<testing_support::ContentFolder> WithRivalRecordings(const
             for (const auto& map : component["fields"]["listMaps"]) {
                 float lane = -2.0f;
                 for (const auto& path : map["data"]) {
-                    const glm::vec3 from(lane, 0.5f, 4.5f);
+                    const glm::vec3 from(lane, 0.5f, 4.5f), above = from + glm::vec3(0, 6, 4);
                     testing_support::WriteRecording(
                         folder->root(), path.get<std::string>(),
-                        testing_support::PathRecording({from, from + glm::vec3(0, 0, 60)}, 1500));
+                        testing_support::PathRecording({from, above, above + glm::vec3(0, 0, 60)}, 1500));
                     lane += 1.0f;
                 }
             }
