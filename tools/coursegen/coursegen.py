@@ -29,6 +29,7 @@ import pathlib
 import sys
 import tempfile
 
+import minimap
 import road
 from rng import Rng
 
@@ -555,13 +556,16 @@ def load_set(path):
 def make_set(plan_set):
     if "rules" in plan_set:
         road.expand(plan_set)
+    minimap.prepare(plan_set)
     rng = Rng(int(plan_set.get("seed", 0)))
     out = []
     for course_plan in plan_set["courses"]:
         course = Course(plan_set, course_plan, rng)
         course.build()
         doc = course.template()
+        minimap.dress(plan_set, course.number, doc)
         route = {"course": course.path, "root": course.name, "points": course.route}
+        minimap.entry_road(doc, route)
         doc_v = dict(doc, _path=course.path, _route=route)
         out.append((course.path, doc, route, doc_v))
     validate(plan_set, [d for _, _, _, d in out])
@@ -570,8 +574,11 @@ def make_set(plan_set):
 
 def dump_route(route):
     points = ",\n".join("    " + json.dumps(p) for p in route["points"])
-    return '{\n  "course": %s,\n  "root": %s,\n  "points": [\n%s\n  ]\n}\n' % (
-        json.dumps(route["course"]), json.dumps(route["root"]), points)
+    entry = ""
+    if "entry" in route:
+        entry = ',\n  "entry": [\n%s\n  ]' % ",\n".join("    " + json.dumps(p) for p in route["entry"])
+    return '{\n  "course": %s,\n  "root": %s,\n  "points": [\n%s\n  ]%s\n}\n' % (
+        json.dumps(route["course"]), json.dumps(route["root"]), points, entry)
 
 
 def write(files, content_dir, routes_dir):
