@@ -12,6 +12,7 @@
 #include "engine/core/Transform.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/math/Types.h"
+#include "tools/autopilot/ModeEntry.h"
 #include "tools/autopilot/Route.h"
 
 namespace autopilot {
@@ -31,6 +32,9 @@ struct PilotSettings {
     // With takeEntry: end this many frames after the ball has entered the mini-map entry (the
     // switch's first action, which draws the mini map, comes 0.3 s after it); -1 plays on.
     int framesAfterEntry = -1;
+    // The road the run takes from the home screen: Play for the normal road, or a mode's button,
+    // tapped at kModeTapSeconds from launch as the seed search taps it (tools/autopilot/ModeEntry.h).
+    Mode mode = Mode::Normal;
 };
 
 struct PilotReport {
@@ -74,6 +78,7 @@ class Pilot {
     // entry is to be taken, else the level's own (a composed level's from its pieces). `counted`
     // when play starts from the home screen (the report's courses follow the Plays).
     bool BuildWorldRoute(bool counted = true);
+    void LaunchMode(engine::ScriptedInput& script);
     void Steer(engine::ScriptedInput& script);
     void Fail(const std::string& why);
     // The screen movement that the steering turns into the world direction `want` (horizontal).

@@ -8,16 +8,21 @@
 //
 //   autopilot --out DIR --routes DIR --skyroll BIN [--level N] [--rnd A,B,C] [--prev A,B,C]
 //             [--next A,B,C] [--seed S] [--content DIR] [--courses K] [--limit SECONDS]
-//             [--at-course K] [--mini-map-road] [--mini-map K --seeds FILE]
+//             [--at-course K] [--mode race|banana|super-bonus [--map ROOT] [--seeds N]]
+//             [--mini-map-road] [--mini-map K --seed-table FILE]
 //   autopilot --find-mini-maps all|K,K... --out DIR --routes DIR --skyroll BIN --level N
 //             [--search-limit S] [--jobs J]
 //
+// With --mode the run enters that mode from the home screen instead of Play; with --map it first
+// searches the seeds 1 to N (200) for the first whose draw names the map ROOT
+// (tools/autopilot/ModeEntry.h) and plays with that seed.
+//
 // --mini-map-road takes the first course's mini-map entry (its route's "entry"), plays the mini map
 // it draws to its end portal and the level on from the return point to its gate; --mini-map K also
-// requires that mini map to be K, with the seed FILE names for it. --find-mini-maps makes that file,
-// DIR/mini-map-seeds.json: it plays the road into the entry once, then tries the seeds from 1 in
-// order by short replays of that road (tools/autopilot/MiniMapSeeds.h) until each wanted mini map
-// is drawn, or up to --search-limit (800).
+// requires that mini map to be K, with the seed the table FILE names for it. --find-mini-maps makes
+// that table, DIR/mini-map-seeds.json: it plays the road into the entry once, then tries the seeds
+// from 1 in order by short replays of that road (tools/autopilot/ModeEntry.h) until each wanted
+// mini map is drawn, or up to --search-limit (800).
 //
 // DIR receives store.pristine/ (the prepared data folder), script.txt (the input, with the seed
 // and the folder in its header), autopilot.json and replay.json (the two dumps) and proof.json.
@@ -39,7 +44,7 @@
 #include "engine/storage/Preferences.h"
 #include "engine/time/FrameLoop.h"
 #include "game/GameModule.h"
-#include "tools/autopilot/MiniMapSeeds.h"
+#include "tools/autopilot/ModeEntry.h"
 #include "tools/autopilot/Pilot.h"
 
 namespace fs = std::filesystem;
@@ -59,12 +64,15 @@ struct Args {
     // The mini-map road: take the entry; with miniMap > 0 the drawn map must be that one.
     bool miniMapRoad = false;
     int miniMap = 0;
-    fs::path seeds;
+    fs::path seedTable;
     // The seed search: the wanted maps (empty: all), and its bounds.
     bool findMiniMaps = false;
     std::set<int> wanted;
     uint64_t searchLimit = 800;
     int jobs = 4;
+    autopilot::Mode mode = autopilot::Mode::Normal;
+    std::string map;
+    uint64_t seeds = 200;
 };
 
 // The resource path of mini map `number`, as the game scene's format names it.
@@ -123,11 +131,19 @@ Args Parse(int argc, char** argv) {
             a.courses = static_cast<int>(whole(100));
         else if (k == "--at-course")
             a.atCourse = static_cast<int>(whole(100));
+        else if (k == "--mode") {
+            const auto m = autopilot::ParseMode(v);
+            if (!m) throw std::runtime_error("--mode takes normal, race, banana or super-bonus");
+            a.mode = *m;
+        } else if (k == "--map")
+            a.map = v;
+        else if (k == "--seeds")
+            a.seeds = whole(100000);
         else if (k == "--mini-map") {
             a.miniMap = static_cast<int>(whole(999));
             a.miniMapRoad = true;
-        } else if (k == "--seeds")
-            a.seeds = v;
+        } else if (k == "--seed-table")
+            a.seedTable = v;
         else if (k == "--find-mini-maps") {
             a.findMiniMaps = true;
             if (v != "all") {
@@ -151,7 +167,9 @@ Args Parse(int argc, char** argv) {
     }
     if (a.out.empty() || a.routes.empty() || a.skyroll.empty())
         throw std::runtime_error("--out, --routes and --skyroll are needed");
-    if (a.miniMap > 0 && a.seeds.empty()) throw std::runtime_error("--mini-map needs --seeds");
+    if (a.miniMap > 0 && a.seedTable.empty()) throw std::runtime_error("--mini-map needs --seed-table");
+    if (!a.map.empty() && a.mode == autopilot::Mode::Normal)
+        throw std::runtime_error("--map needs a --mode other than normal");
     return a;
 }
 
@@ -323,27 +341,28 @@ int FindMiniMaps(const Args& a) {
     }
     autopilot::SeedSearch search;
     search.skyroll = a.skyroll;
+    search.store = pristine;
     search.content = a.content;
-    search.pristine = pristine;
-    search.script = a.out / "road.txt";
     search.work = a.out / "search";
-    search.frames = frames;
     search.lastSeed = a.searchLimit;
-    search.jobs = a.jobs;
-    const std::map<int, uint64_t> found = autopilot::FindSeeds(search, wanted);
+    search.road = a.out / "road.txt";
+    search.roadFrames = frames;
+    // A mini map's root is named as its file: the map the dump names.
+    std::set<std::string> maps;
+    for (int k : wanted) maps.insert(MiniMapPath(k).substr(MiniMapPath(k).rfind('/') + 1));
+    const std::map<std::string, uint64_t> found = autopilot::FindSeeds(search, maps, a.jobs);
     fs::remove_all(search.work);
     json table = json::object();
     uint64_t tried = 0;
-    for (const auto& [k, seed] : found) {
-        char key[8];
-        std::snprintf(key, sizeof key, "%03d", k);
-        table[key] = seed;
+    for (const auto& [root, seed] : found) {
+        table[root.substr(0, 3)] = seed;
         tried = std::max(tried, seed);
     }
     std::ofstream(a.out / "mini-map-seeds.json") << table.dump(1) << "\n";
     std::string missing;
     for (int k : wanted)
-        if (!found.contains(k)) missing += " " + std::to_string(k);
+        if (!table.contains(MiniMapPath(k).substr(MiniMapPath(k).rfind('/') + 1, 3)))
+            missing += " " + std::to_string(k);
     if (!missing.empty()) {
         std::cerr << "autopilot: no seed up to " << a.searchLimit << " draws the mini maps" << missing
                   << "\n";
@@ -384,23 +403,35 @@ int main(int argc, char** argv) {
     }
     if (a.miniMap > 0) {
         try {
-            a.seed = SeedFor(a.seeds, a.miniMap);
+            a.seed = SeedFor(a.seedTable, a.miniMap);
         } catch (const std::exception& e) {
             std::cerr << "autopilot: " << e.what() << "\n";
             return 1;
         }
     }
-    const std::string what =
+    std::string what =
         "level index " + std::to_string(a.level) +
         (a.rnd.empty() ? ""
                        : " (pieces " + std::to_string(a.rnd[0] + 1) + ", " + std::to_string(a.rnd[1] + 1) +
                              ", " + std::to_string(a.rnd[2] + 1) + ")") +
         (a.miniMap > 0 ? " into mini map " + std::to_string(a.miniMap)
                        : (a.miniMapRoad ? " into its mini-map entry" : ""));
+    if (a.mode != autopilot::Mode::Normal)
+        what =
+            std::string("the ") + autopilot::ModeName(a.mode) + " map" + (a.map.empty() ? "" : " " + a.map);
     try {
         fs::create_directories(a.out);
         const fs::path store = a.out / "store", pristine = a.out / "store.pristine";
         Prepare(a, pristine);
+        if (!a.map.empty()) {
+            // The game draws the mode's map: the first seed whose draw names this one.
+            autopilot::SeedSearch search{a.skyroll, pristine, a.content, a.out / "seeds",
+                                         a.mode,    a.map,    1,         a.seeds};
+            const auto seed = autopilot::FindSeed(search);
+            if (!seed)
+                throw std::runtime_error("no seed from 1 to " + std::to_string(a.seeds) + " draws " + a.map);
+            a.seed = *seed;
+        }
         fs::remove_all(store);
         fs::copy(pristine, store, fs::copy_options::recursive);
 
@@ -409,6 +440,7 @@ int main(int argc, char** argv) {
         settings.limitSeconds = a.limit;
         settings.continueAfterLast = a.courses > 1;
         settings.takeEntry = a.miniMapRoad;
+        settings.mode = a.mode;
         autopilot::Pilot pilot(autopilot::LoadRoutes(a.routes.string()), settings);
         // A mini-map road plays the mini map and the switches there and back besides the level.
         const double seconds = 20.0 + a.courses * (a.limit + 20.0) + (a.miniMapRoad ? a.limit + 20.0 : 0.0);
