@@ -5,7 +5,7 @@
 # entry, the mini map the game draws to its end portal, and 002 from its return point to the gate.
 # The draw is the game's own, so each proof plays with the first seed, in order, that draws its map:
 # proof_minimap_seeds finds them all at once by short replays of the road into the entry
-# (autopilot --find-mini-maps, tools/autopilot/MiniMapSeeds.h), so a change in the order of random
+# (autopilot --find-mini-maps, tools/autopilot/ModeEntry.h), so a change in the order of random
 # draws breaks no proof. The sanitizer build keeps the first proof, which searches its own seed.
 set(minimap_level --level 1)
 set(minimap_seeds ${CMAKE_CURRENT_BINARY_DIR}/proofs/minimap_seeds/mini-map-seeds.json)

@@ -565,6 +565,7 @@ def make_set(plan_set):
         doc = course.template()
         minimap.dress(plan_set, course.number, doc)
         route = {"course": course.path, "root": course.name, "points": course.route}
+        minimap.check_entry(course.path, doc, route)
         minimap.entry_road(doc, route)
         doc_v = dict(doc, _path=course.path, _route=route)
         out.append((course.path, doc, route, doc_v))
@@ -609,7 +610,7 @@ def main():
                     make_set(s)
                     print("%s: accepted, expected '%s'" % (f.name, s["expect"]), file=sys.stderr)
                     bad += 1
-                except (ValidationError, PlanError) as e:
+                except (ValidationError, PlanError, minimap.PlanError) as e:
                     if s["expect"] not in str(e):
                         print("%s: rejected with '%s', expected '%s'" % (f.name, e, s["expect"]), file=sys.stderr)
                         bad += 1
@@ -642,7 +643,7 @@ def main():
             return
         write(files, ROOT / "content", HERE / "routes")
         print("wrote %d courses" % len(files))
-    except (ValidationError, PlanError) as e:
+    except (ValidationError, PlanError, minimap.PlanError) as e:
         print("coursegen: %s" % e, file=sys.stderr)
         sys.exit(1)
 

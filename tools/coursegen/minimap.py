@@ -30,6 +30,10 @@ the side lane and through the entry, which the autopilot takes to reach a mini m
 
 import road
 
+
+class PlanError(Exception):
+    """A set's portals that its courses cannot hold."""
+
 # The palettes of the mini maps: the floor, bridge and ramp materials of each.
 LOOKS = ["Pearl", "Sand", "Ice", "Coral"]
 DRESSED = {"Prefabs/Platform": ("Mesh", "Floor"), "Prefabs/Bridge": ("Mesh", "Bridge"),
@@ -47,6 +51,8 @@ LANE_FROM = 12
 LANE_MORE = 12
 ENTRY_SCALE = 0.45
 ENTRY_SPEED = 8
+# How far the entry's trigger keeps from a ball on the course's route.
+CLEAR_OF_ROUTE = 1.5
 
 
 def shape(number, d, rng, index):
@@ -81,10 +87,11 @@ def prepare(plan_set):
     if not portals:
         return
     by_number = {c["number"]: c for c in plan_set["courses"]}
-    for n in portals.get("miniMapEntries", []):
-        add_entry(by_number[n])
-    for n in portals.get("worldPortals", []):
-        add_world_portal(by_number[n])
+    for key, add in (("miniMapEntries", add_entry), ("worldPortals", add_world_portal)):
+        for n in portals.get(key, []):
+            if n not in by_number:
+                raise PlanError("%s: %s names %03d, which is not one of its courses" % (plan_set["set"], key, n))
+            add(by_number[n])
 
 
 def add_entry(course):
@@ -109,6 +116,8 @@ def add_entry(course):
 
 def add_world_portal(course):
     runs = [s for s in course["segments"][1:] if s["kind"] == "run" and "checkpoint" in s]
+    if not runs:
+        raise PlanError("course %03d: no run with a checkpoint after its start for a world portal" % course["number"])
     run = runs[0]
     run.setdefault("place", []).append(
         {"name": "WorldPortal", "prefab": "Prefabs/WorldPortal", "at": min(run["length"] - 2, run["checkpoint"] + 6),
@@ -126,6 +135,28 @@ def dress(plan_set, number, doc):
         if dressed:
             child, part = dressed
             node["overrides"] = {child: {"MeshRenderer": {"materials": ["Materials/MiniMap/%s%s" % (look, part)]}}}
+
+
+def check_entry(path, doc, route):
+    """A mini-map entry stands clear of the course's own route: a ball that keeps to the route
+    never rolls into the mini map by chance."""
+    kids = {c["name"]: c for c in doc["children"]}
+    if "MiniMapEntry" not in kids:
+        return
+    t = kids["MiniMapEntry"]["transform"]
+    ex, _, ez = t["position"]
+    half = 4 * t.get("scale", [1, 1, 1])[0]  # the mini-map portal's trigger is 8 wide
+    points = route["points"]
+    near = min(segment_distance(ex, ez, a["p"], b["p"]) for a, b in zip(points, points[1:]))
+    if near - half - 0.5 < CLEAR_OF_ROUTE:
+        raise PlanError("%s: the mini-map entry lies within %g of the course's route" % (path, CLEAR_OF_ROUTE))
+
+
+def segment_distance(x, z, a, b):
+    dx, dz = b[0] - a[0], b[2] - a[2]
+    length2 = dx * dx + dz * dz or 1e-9
+    t = max(0.0, min(1.0, ((x - a[0]) * dx + (z - a[2]) * dz) / length2))
+    return ((a[0] + t * dx - x) ** 2 + (a[2] + t * dz - z) ** 2) ** 0.5
 
 
 def entry_road(doc, route):
