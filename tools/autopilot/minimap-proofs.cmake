@@ -6,35 +6,24 @@
 # The draw is the game's own, so each proof plays with the first seed, in order, that draws its map:
 # proof_minimap_seeds finds them all at once by short replays of the road into the entry
 # (autopilot --find-mini-maps, tools/autopilot/ModeEntry.h), so a change in the order of random
-# draws breaks no proof. The sanitizer build keeps the first proof, which searches its own seed.
-set(minimap_level --level 1)
-set(minimap_seeds ${CMAKE_CURRENT_BINARY_DIR}/proofs/minimap_seeds/mini-map-seeds.json)
+# draws breaks no proof. None of them runs in the sanitizer build, which proves the mini-map road
+# through the first entry level below instead (no search: whichever map its seed draws).
 if(NOT SKYROLL_SANITIZE)
+  set(seed_table ${CMAKE_CURRENT_BINARY_DIR}/proofs/minimap_seeds/mini-map-seeds.json)
   add_test(NAME proof_minimap_seeds
            COMMAND autopilot --find-mini-maps all --out ${CMAKE_CURRENT_BINARY_DIR}/proofs/minimap_seeds
                    --routes ${PROJECT_SOURCE_DIR}/tools/coursegen/routes --skyroll $<TARGET_FILE:skyroll>
-                   ${minimap_level} --jobs 4)
+                   --level 1 --jobs 4)
   set_tests_properties(proof_minimap_seeds PROPERTIES LABELS content TIMEOUT 240 FIXTURES_SETUP minimap_seeds)
-endif()
-foreach(k RANGE 1 31)
-  if(SKYROLL_SANITIZE AND NOT k EQUAL 1)
-    break()
-  endif()
-  set(name minimap_0${k})
-  if(k LESS 10)
-    set(name minimap_00${k})
-  endif()
-  set(out ${CMAKE_CURRENT_BINARY_DIR}/proofs/${name})
-  set(defs ${proof_common} -DOUT=${out} "-DARGS=--level|1|--mini-map|${k}" -DMAP=${k} "-DLEVEL_ARGS=--level|1")
-  if(NOT SKYROLL_SANITIZE)
-    list(APPEND defs -DSEED_TABLE=${minimap_seeds})
-  endif()
-  add_test(NAME proof_${name} COMMAND ${CMAKE_COMMAND} ${defs} -P ${CMAKE_CURRENT_SOURCE_DIR}/prove-minimap.cmake)
-  set_tests_properties(proof_${name} PROPERTIES LABELS content TIMEOUT 240)
-  if(NOT SKYROLL_SANITIZE)
+  foreach(k RANGE 1 31)
+    set(name minimap_0${k})
+    if(k LESS 10)
+      set(name minimap_00${k})
+    endif()
+    skyroll_proof(${name} OFF ARGS --level 1 --mini-map ${k} --seed-table ${seed_table})
     set_tests_properties(proof_${name} PROPERTIES FIXTURES_REQUIRED minimap_seeds)
-  endif()
-endforeach()
+  endforeach()
+endif()
 
 # The other designed levels with a mini-map entry (tools/coursegen/plans/road-normal.json), each
 # played into its entry, through whichever mini map its level number as the seed draws, and on to
@@ -42,5 +31,9 @@ endforeach()
 foreach(n 015 023 031 039 047 055 063 071 079)
   math(EXPR index "${n} - 1")
   math(EXPR seed "${n}")
-  skyroll_proof(minimap_entry_${n} OFF ARGS --level ${index} --mini-map-road --seed ${seed})
+  set(first OFF)
+  if(n EQUAL 15)
+    set(first ON)
+  endif()
+  skyroll_proof(minimap_entry_${n} ${first} ARGS --level ${index} --mini-map-road --seed ${seed})
 endforeach()
