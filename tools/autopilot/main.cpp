@@ -376,7 +376,7 @@ int FindMiniMaps(const Args& a) {
 // The seed the search found for mini map `k`.
 uint64_t SeedFor(const fs::path& file, int k) {
     const json table = engine::io::ParseJson(engine::io::ReadFile(file.string(), 1u << 20, "seed table"));
-    char key[8];
+    char key[16];
     std::snprintf(key, sizeof key, "%03d", k);
     if (!table.contains(key) || !table[key].is_number_unsigned())
         throw std::runtime_error(file.string() + " names no seed for mini map " + key);
@@ -468,6 +468,9 @@ int main(int argc, char** argv) {
             return 1;
         }
 
+        if (!a.miniMapRoad && !r.switchFrames.empty())
+            throw std::runtime_error("the course's own road fell into a mini map at frame " +
+                                     std::to_string(r.switchFrames[0]));
         if (a.miniMapRoad) {
             // The road went into the entry, through one mini map and back.
             if (r.miniMaps.size() != 1 || r.switchFrames.size() != 2)
