@@ -154,6 +154,14 @@ void Pilot::Frame(engine::ScriptedInput& script) {
     switch (stage_) {
         case Stage::Launch:
             if (settings_.mode != Mode::Normal) return LaunchMode(script);
+            if (settings_.takeEntry && !settings_.road.empty()) {
+                // The whole road at once: the script delivers each event on its own frame.
+                for (const engine::ScriptEvent& e : settings_.road) {
+                    script.Append(e);
+                    events_.push_back(e);
+                }
+                return setStage(Stage::Road);
+            }
             // The home screen is open, the curtain gone and the chain waiting: Play.
             if (Visible("BtnPlay") && !Visible("Loading") &&
                 game::Game::gameState() == game::GameState::ReadyToStart &&
@@ -216,6 +224,23 @@ void Pilot::Frame(engine::ScriptedInput& script) {
                 return Fail(where);
             }
             Steer(script);
+            return;
+        case Stage::Road:
+            // The road plays itself: Play, then the swipes into the entry.
+            if (report_.playFrames.empty() && game::Globals::appState() == game::AppState::game) {
+                report_.playFrames.push_back(frame_);
+                if (auto manager = game::GameManager::Instance(); manager && manager->currentLevel)
+                    report_.courses.push_back(manager->currentLevel->gameObject().name);
+            }
+            // (The start-up's curtain, of the same name, has gone by the time play starts.)
+            if (!report_.playFrames.empty() && Visible("Loading")) {
+                report_.switchFrames.push_back(frame_);
+                entered_ = true;
+                fingerDown_ = false;
+                setStage(Stage::Switch);
+            } else if (inStage > settings_.limitSeconds * kFps) {
+                Fail("the road did not reach the mini-map entry");
+            }
             return;
         case Stage::Switch: {
             if (settings_.framesAfterEntry >= 0 && inStage >= settings_.framesAfterEntry) {

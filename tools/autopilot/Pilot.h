@@ -32,6 +32,9 @@ struct PilotSettings {
     // With takeEntry: end this many frames after the ball has entered the mini-map entry (the
     // switch's first action, which draws the mini map, comes 0.3 s after it); -1 plays on.
     int framesAfterEntry = -1;
+    // With takeEntry: the road into the entry as a script the seed search replayed (its events, from
+    // launch), played as it stands instead of steered, so that this run draws what that replay drew.
+    std::vector<engine::ScriptEvent> road;
     // The road the run takes from the home screen: Play for the normal road, or a mode's button,
     // tapped at kModeTapSeconds from launch as the seed search taps it (tools/autopilot/ModeEntry.h).
     Mode mode = Mode::Normal;
@@ -61,7 +64,7 @@ class Pilot {
     const std::vector<engine::ScriptEvent>& events() const { return events_; }
 
   private:
-    enum class Stage { Launch, WaitRelease, Steer, Switch, Finished, Continue, Done };
+    enum class Stage { Launch, Road, WaitRelease, Steer, Switch, Finished, Continue, Done };
     struct WorldPoint {
         engine::math::Vec3 p;
         float speed;

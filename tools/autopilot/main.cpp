@@ -9,7 +9,7 @@
 //   autopilot --out DIR --routes DIR --skyroll BIN [--level N] [--rnd A,B,C] [--prev A,B,C]
 //             [--next A,B,C] [--seed S] [--content DIR] [--courses K] [--limit SECONDS]
 //             [--at-course K] [--mode race|banana|super-bonus [--map ROOT] [--seeds N]]
-//             [--mini-map-road] [--mini-map K --seed-table FILE]
+//             [--mini-map-road] [--mini-map K --seed-table FILE [--road FILE]]
 //   autopilot --find-mini-maps all|K,K... --out DIR --routes DIR --skyroll BIN --level N
 //             [--search-limit S] [--jobs J]
 //
@@ -19,7 +19,9 @@
 //
 // --mini-map-road takes the first course's mini-map entry (its route's "entry"), plays the mini map
 // it draws to its end portal and the level on from the return point to its gate; --mini-map K also
-// requires that mini map to be K, with the seed the table FILE names for it. --find-mini-maps makes
+// requires that mini map to be K, with the seed the table FILE names for it; --road plays the
+// search's road into the entry (DIR/road.txt) as it stands, so that the run draws what the search's
+// short run drew, and steers only from the mini map on. --find-mini-maps makes
 // that table, DIR/mini-map-seeds.json: it plays the road into the entry once, then tries the seeds
 // from 1 in order by short replays of that road (tools/autopilot/ModeEntry.h) until each wanted
 // mini map is drawn, or up to --search-limit (800).
@@ -65,6 +67,8 @@ struct Args {
     bool miniMapRoad = false;
     int miniMap = 0;
     fs::path seedTable;
+    // The road into the entry that the seed search replayed, played as it stands.
+    fs::path road;
     // The seed search: the wanted maps (empty: all), and its bounds.
     bool findMiniMaps = false;
     std::set<int> wanted;
@@ -144,6 +148,8 @@ Args Parse(int argc, char** argv) {
             a.miniMapRoad = true;
         } else if (k == "--seed-table")
             a.seedTable = v;
+        else if (k == "--road")
+            a.road = v;
         else if (k == "--find-mini-maps") {
             a.findMiniMaps = true;
             if (v != "all") {
@@ -440,6 +446,7 @@ int main(int argc, char** argv) {
         settings.limitSeconds = a.limit;
         settings.continueAfterLast = a.courses > 1;
         settings.takeEntry = a.miniMapRoad;
+        if (!a.road.empty()) settings.road = engine::ScriptedInput::FromFile(a.road.string()).events();
         settings.mode = a.mode;
         autopilot::Pilot pilot(autopilot::LoadRoutes(a.routes.string()), settings);
         // A mini-map road plays the mini map and the switches there and back besides the level.

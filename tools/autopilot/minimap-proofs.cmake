@@ -9,7 +9,10 @@
 # draws breaks no proof. None of them runs in the sanitizer build, which proves the mini-map road
 # through the first entry level below instead (no search: whichever map its seed draws).
 if(NOT SKYROLL_SANITIZE)
+  # The search's table, and the road into the entry it replayed: each proof plays that road as it
+  # stands, so its run draws exactly what the search's short run with the same seed drew.
   set(seed_table ${CMAKE_CURRENT_BINARY_DIR}/proofs/minimap_seeds/mini-map-seeds.json)
+  set(road ${CMAKE_CURRENT_BINARY_DIR}/proofs/minimap_seeds/road.txt)
   add_test(NAME proof_minimap_seeds
            COMMAND autopilot --find-mini-maps all --out ${CMAKE_CURRENT_BINARY_DIR}/proofs/minimap_seeds
                    --routes ${PROJECT_SOURCE_DIR}/tools/coursegen/routes --skyroll $<TARGET_FILE:skyroll>
@@ -20,7 +23,7 @@ if(NOT SKYROLL_SANITIZE)
     if(k LESS 10)
       set(name minimap_00${k})
     endif()
-    skyroll_proof(${name} OFF ARGS --level 1 --mini-map ${k} --seed-table ${seed_table})
+    skyroll_proof(${name} OFF ARGS --level 1 --mini-map ${k} --seed-table ${seed_table} --road ${road})
     set_tests_properties(proof_${name} PROPERTIES FIXTURES_REQUIRED minimap_seeds)
   endforeach()
 endif()
