@@ -220,6 +220,7 @@ TEST_F(PlayModesRun, ABananaRunQuitFromPlayEndsNoLevelAfterwards) {
 TEST_F(PlayModesRun, TheDemoEntersARaceAndComesBack) {
     // The demo of `make run` itself, which counts from launch: two courses, then a race against the
     // rivals and back.
+    seed_ = kDemoSeed;
     const auto folder = e2e::WithRivalRecordings(dir_ / "content");
     content_ = folder->root();
     const e2e::GameRun r = PlayFromStartup(Script("demo/play.txt"), 58, "demo");
