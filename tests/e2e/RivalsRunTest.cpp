@@ -217,8 +217,14 @@ TEST_F(RivalsRun, FiveRivalsRaceTheirRecordingsRankedByDistanceAndLeaveWithTheMo
         // The race display: a slider per ball, the player's last.
         const Json& sliders = *Object(r.dump, "Canvas/Ingame/Gameplay/RaceSliders");
         EXPECT_EQ(sliders["activeSelf"], true);
-        const float player = (*Fields(*Child(sliders, "Slider5"), "Slider"))["value"];
-        EXPECT_GT(player, 0.0f) << "the player has come some way";
+        const float whole = racing["maxDistance"];
+        for (const Json& e : racing["listBalls_2"]) {
+            const int index = e["index"];
+            const std::string slider = "Slider" + std::to_string(index < 0 ? 5 : index);
+            const float value = (*Fields(*Child(sliders, slider), "Slider"))["value"];
+            EXPECT_NEAR(value, std::clamp((whole - e["distance"].get<float>()) / whole, 0.0f, 1.0f), 1e-4f)
+                << slider;
+        }
     }
 
     // Quit: back on the normal chain the rivals are gone and their skins are back in the pool.
