@@ -25,6 +25,9 @@ else
   store="$(mktemp -d)"
   trap 'rm -rf "$store"' EXIT
   options=(--data-dir "$store")
+  # The seed the demo names in its header: its race draws the map its swipes finish.
+  seed="$(sed -n 's/^# seed \([0-9][0-9]*\)$/\1/p' "$script" | head -n 1)"
+  if [ -n "$seed" ]; then options+=(--seed "$seed"); fi
   echo "No display: playing the headless demo for $seconds s (the audio lines are what a player would hear)."
 fi
 # Debug level for the null mixer's journal ("audio: ..."); other debug lines are left out.

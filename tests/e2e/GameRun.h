@@ -117,9 +117,9 @@ class GameRunTest : public HeadlessRun {
         const fs::path file = dir_ / (name + ".txt");
         std::ofstream(file) << script;
         const fs::path dumpFile = dir_ / (name + ".json");
-        const Result r =
-            RunGame("--scene 1 --seed 3 --frames " + std::to_string(frames) + " --script " + file.string() +
-                    " --data-dir " + (dir_ / name).string() + " --dump " + dumpFile.string() + " " + extra);
+        const Result r = RunGame("--scene 1 --seed " + std::to_string(seed_) + " --frames " +
+                                 std::to_string(frames) + " --script " + file.string() + " --data-dir " +
+                                 (dir_ / name).string() + " --dump " + dumpFile.string() + " " + extra);
         GameRun run{r.code, r.output, {}};
         if (fs::exists(dumpFile)) run.dump = Json::parse(Slurp(dumpFile));
         return run;
@@ -130,20 +130,32 @@ class GameRunTest : public HeadlessRun {
         std::ofstream(file) << script;
         const fs::path dumpFile = dir_ / (name + ".json");
         const std::string content = content_.empty() ? "" : " --content " + content_.string();
-        const Result r = RunGame(options + "--seed 3 --log-level debug --seconds " + std::to_string(seconds) +
-                                 " --script " + file.string() + " --data-dir " + (dir_ / name).string() +
-                                 " --dump " + dumpFile.string() + content);
+        const Result r =
+            RunGame(options + "--seed " + std::to_string(seed_) + " --log-level debug --seconds " +
+                    std::to_string(seconds) + " --script " + file.string() + " --data-dir " +
+                    (dir_ / name).string() + " --dump " + dumpFile.string() + content);
         GameRun run{r.code, r.output, {}};
         if (fs::exists(dumpFile)) run.dump = Json::parse(Slurp(dumpFile));
         return run;
     }
     // A content folder for the runs (tests/support/ContentFolder.h); the packaged one when empty.
     fs::path content_;
+    // The runs' random seed.
+    uint64_t seed_ = 3;
 
     static std::string Script(const std::string& relative) {
         return Slurp(fs::path(SKYROLL_SOURCE_DIR) / relative);
     }
 };
+
+// The seed that demo/play.txt names in its header ("# seed N"), with which `make run` plays it: the
+// game draws the maps of the modes the demo enters, and that seed draws the ones its swipes finish.
+inline uint64_t DemoSeed() {
+    std::stringstream in(Slurp(fs::path(SKYROLL_SOURCE_DIR) / "demo/play.txt"));
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind("# seed ", 0) == 0) return std::stoull(line.substr(7));
+    return 3;
+}
 
 // The frame of the first report line "frame N: <what>" in a run's output.
 inline std::optional<int> ReportedFrame(const std::string& output, const std::string& what) {
