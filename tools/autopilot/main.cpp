@@ -314,7 +314,10 @@ int main(int argc, char** argv) {
         fs::create_directories(a.out);
         const fs::path store = a.out / "store", pristine = a.out / "store.pristine";
         Prepare(a, pristine);
+        auto routes = autopilot::LoadRoutes(a.routes.string());
         if (!a.map.empty()) {
+            // A map with no route could never be played: say so before searching for its seed.
+            if (!routes.count(a.map)) throw std::runtime_error("no route for the map " + a.map);
             // The game draws the mode's map: the first seed whose draw names this one.
             autopilot::SeedSearch search{a.skyroll, pristine, a.content, a.out / "seeds",
                                          a.mode,    a.map,    1,         a.seeds};
@@ -331,7 +334,7 @@ int main(int argc, char** argv) {
         settings.limitSeconds = a.limit;
         settings.continueAfterLast = a.courses > 1;
         settings.mode = a.mode;
-        autopilot::Pilot pilot(autopilot::LoadRoutes(a.routes.string()), settings);
+        autopilot::Pilot pilot(std::move(routes), settings);
         engine::ScriptedInput* script = nullptr;
 
         engine::app::Options o;

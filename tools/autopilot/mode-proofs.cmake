@@ -28,3 +28,11 @@ foreach(n RANGE 1 4)
   # A banana run: to the clock's end, with at least three quarters of the map's bananas taken.
   skyroll_proof(banana_00${n} ${first} ARGS --mode banana --map Bananas_00${n}_v01)
 endforeach()
+# The search is bounded: a map that no seed up to the bound draws (a race map asked of the banana
+# mode) fails with its reason after three short runs.
+add_test(NAME proof_fixture_map_never_drawn
+         COMMAND $<TARGET_FILE:autopilot> --out ${CMAKE_CURRENT_BINARY_DIR}/proofs/fixture_map_never_drawn
+                 --routes ${PROJECT_SOURCE_DIR}/tools/coursegen/routes --skyroll $<TARGET_FILE:skyroll>
+                 --mode banana --map race_001_v01 --seeds 3)
+set_tests_properties(proof_fixture_map_never_drawn PROPERTIES LABELS content TIMEOUT 60
+                     PASS_REGULAR_EXPRESSION "no seed from 1 to 3 draws race_001_v01")

@@ -15,6 +15,10 @@ banana map) and checks the rules of each mode after the common validator:
     "modes": {"shape": "race" | "banana" | "superbonus", "numbers": {"from": 1, "to": 8},
               "variants": {"3": 1}}
 
+The segments only these maps use: `roulette` (options `ahead`, the wheel's centre past the last
+platform's far edge, ROULETTE_AHEAD; `drop`, ROULETTE_DROP) and `wall` (across the end of the last
+run). A set given with its own "courses" keeps them (the validator's fixtures).
+
 Each map draws from its own generator (the set's seed, its number and its variant), so one map is
 mended in its plan without changing another. Number 001 of each set is the simplest: a straight
 road that the hand-written swipes of the end-to-end runs and the demo finish.
@@ -174,6 +178,8 @@ SHAPES = {"race": race, "banana": banana, "superbonus": superbonus}
 def expand(plan_set):
     """Fills a mode set's numbers and courses from its rules."""
     rules = plan_set["modes"]
+    if "courses" in plan_set:
+        return plan_set  # segments written by hand (the validator's fixtures)
     shape = SHAPES[rules["shape"]]
     numbers = numbers_of(rules["numbers"])
     variants = {int(k): int(v) for k, v in rules.get("variants", {}).items()}
@@ -201,10 +207,12 @@ def course_class(base, cg):
             c = self.cursor
             if cg.num(c.yaw) != 0:
                 raise cg.PlanError("%s: the roulette ends a stretch heading +Z; this one heads %g" % (self.path, c.yaw))
+            ahead = float(seg.get("ahead", ROULETTE_AHEAD))
+            drop = float(seg.get("drop", ROULETTE_DROP))
             self.point(seg.get("speed", 9), jump=True)
-            self.add("Roulette", "Prefabs/Roulette", c.at(ROULETTE_AHEAD, 0, -ROULETTE_DROP))
-            c.advance(ROULETTE_AHEAD)
-            c.y -= ROULETTE_DROP
+            self.add("Roulette", "Prefabs/Roulette", c.at(ahead, 0, -drop))
+            c.advance(ahead)
+            c.y -= drop
             self.point(seg.get("speed", 9))
             self.route_end = len(self.route)
             c.advance(WHEEL_RADIUS + 2.5 + cg.RUN_OFF)
