@@ -25,7 +25,8 @@ else
   store="$(mktemp -d)"
   trap 'rm -rf "$store"' EXIT
   options=(--data-dir "$store")
-  # The seed the demo names in its header: its race draws the map its swipes finish.
+  # The seed the demo names in its header: its draws at level 002's mini-map entry and at the race
+  # are the maps its swipes finish (mini map 001 and race 001).
   seed="$(sed -n 's/^# seed \([0-9][0-9]*\)$/\1/p' "$script" | head -n 1)"
   if [ -n "$seed" ]; then options+=(--seed "$seed"); fi
   echo "No display: playing the headless demo for $seconds s (the audio lines are what a player would hear)."

@@ -149,7 +149,8 @@ class GameRunTest : public HeadlessRun {
 };
 
 // The seed that demo/play.txt names in its header ("# seed N"), with which `make run` plays it: the
-// game draws the maps of the modes the demo enters, and that seed draws the ones its swipes finish.
+// game draws the maps of the modes the demo enters (a mini map, a race), and that seed draws the
+// ones its swipes finish (tools/autopilot/demo_seed.py finds one).
 inline uint64_t DemoSeed() {
     std::stringstream in(Slurp(fs::path(SKYROLL_SOURCE_DIR) / "demo/play.txt"));
     for (std::string line; std::getline(in, line);)
