@@ -2,8 +2,8 @@
 
 #include "game/core/Audio.h"
 #include "game/core/AudioControl.h"
-#include "game/core/CollisionSoundEmitter.h"
 #include "game/core/CoinObject.h"
+#include "game/core/CollisionSoundEmitter.h"
 #include "game/core/DataBallManager.h"
 #include "game/core/DataConstant.h"
 #include "game/core/DataCurrencyManager.h"
@@ -80,6 +80,8 @@
 #include "game/play/Rotate.h"
 #include "game/play/RotateControl.h"
 #include "game/play/SkinableRotate.h"
+#include "game/play/SliderRacingCtrl.h"
+#include "game/play/SliderRacingSort.h"
 #include "game/play/TextCollider.h"
 #include "game/play/Trampoline.h"
 #include "game/play/TutorialInterface.h"
@@ -184,6 +186,8 @@ void RegisterComponents() {
     MovePlayerTest::RegisterType();
     RacingControl::RegisterType();
     BananaModeMananger::RegisterType();
+    SliderRacingCtrl::RegisterType();
+    SliderRacingSort::RegisterType();
     // screens
     UIControl::RegisterType();
     MenuUI::RegisterType();

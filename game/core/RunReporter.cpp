@@ -18,8 +18,13 @@
 #include "game/core/LoadingControl.h"
 #include "game/core/SplScenesControl.h"
 #include "game/play/BallBehaviour.h"
+#include "game/play/BallBehaviourCustom.h"
 #include "game/play/BallGiro.h"
+#include "game/play/BallGyroCustom.h"
+#include "game/play/BananaModeMananger.h"
+#include "game/play/BoardIndexRacing.h"
 #include "game/play/OrbitCamera.h"
+#include "game/play/RacingControl.h"
 #include "game/services/AdsControl.h"
 
 namespace game {
@@ -114,6 +119,7 @@ void RunReporter::LateUpdate() {
     ReportCamera();
     ReportStartup();
     ReportCoins();
+    ReportRivals();
 }
 
 // The start-up's stage as it changes (the bar's percentage where it holds) and the curtain's.
@@ -160,6 +166,48 @@ void RunReporter::ReportCoins() {
     coins_ = manager->coin;
     engine::log::Info("{:.3f}s frame {}: the run's coins {}", engine::Time::realtimeSinceStartup(),
                       engine::Time::frameCount(), coins_);
+}
+
+// The rivals as they come and go (a race's with their recordings, the banana mode's with the names
+// on their boards) and the player's rank label whenever it changes during a race.
+void RunReporter::ReportRivals() {
+    auto racing = RacingControl::Instance();
+    auto banana = BananaModeMananger::Instance();
+    const size_t raceRivals = racing ? racing->BallBehaviourCustoms().size() : 0;
+    const size_t bananaRivals = banana ? banana->BallBehaviourCustoms().size() : 0;
+    if (raceRivals + bananaRivals != rivals_) {
+        rivals_ = raceRivals + bananaRivals;
+        std::string which;
+        const std::vector<engine::Ref<BallBehaviourCustom>>* list =
+            raceRivals > 0 ? &racing->BallBehaviourCustoms()
+                           : (bananaRivals > 0 ? &banana->BallBehaviourCustoms() : nullptr);
+        for (size_t k = 0; list && k < list->size(); ++k) {
+            const auto& rival = (*list)[k];
+            if (!rival) continue;
+            // A race tells the recordings, the banana mode the names its rivals carry.
+            std::string name = rival->TxtDataName();
+            const BallGyroCustom* visual = rival->ballGyroCustom.get();
+            if (raceRivals == 0 && visual && visual->boardIndexRacing && visual->boardIndexRacing->textMesh)
+                name = visual->boardIndexRacing->textMesh->text;
+            which += (which.empty() ? "" : ", ") + name;
+        }
+        if (rivals_ == 0)
+            engine::log::Info("{:.3f}s frame {}: the rivals are gone", engine::Time::realtimeSinceStartup(),
+                              engine::Time::frameCount());
+        else
+            engine::log::Info("{:.3f}s frame {}: {} {} rivals at the start: {}",
+                              engine::Time::realtimeSinceStartup(), engine::Time::frameCount(),
+                              raceRivals > 0 ? "race:" : "banana:", rivals_, which);
+    }
+    auto manager = GameManager::Instance();
+    const bool ranking = racing && racing->ischekc && manager && manager->gameType == GameType::racing;
+    const std::string rank = ranking ? racing->GetPosStringRacing() : std::string();
+    if (rank != rank_) {
+        rank_ = rank;
+        if (!rank.empty())
+            engine::log::Info("{:.3f}s frame {}: race: the player runs {}",
+                              engine::Time::realtimeSinceStartup(), engine::Time::frameCount(), rank);
+    }
 }
 
 // After the rig's own step: a framing as it begins and again once its yaw has arrived and the

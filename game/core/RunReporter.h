@@ -3,7 +3,8 @@
 // the notes that buttons bound to Note send it (kept for the dump, each with its frame), and what
 // the run made of it all: the start-up's stages and the loading curtain's, its state changes, falls, the
 // coins taken, the camera's framings and shakes, the skin the visual ball wears and where it faces at
-// each change of state and, at the end, where the ball stands.
+// each change of state, the rivals of a race or banana run with the player's rank in the race and,
+// at the end, where the ball stands.
 #include <glm/vec3.hpp>
 #include <string>
 #include <vector>
@@ -41,6 +42,7 @@ class RunReporter : public engine::Behaviour {
     void ReportSkin();
     void ReportVisual();
     void ReportCoins();
+    void ReportRivals();
 
     int touches_ = 0;
     int falls_ = 0;
@@ -57,6 +59,8 @@ class RunReporter : public engine::Behaviour {
     std::string curtainStage_;
     engine::Ref<BallGiro> giro_;
     int coins_ = 0;
+    size_t rivals_ = 0;
+    std::string rank_;
 };
 
 }  // namespace game

@@ -1,28 +1,42 @@
 #include "game/play/BananaModeMananger.h"
 
-#include <string>
-
 #include "engine/core/Registry.h"
 #include "engine/log/Log.h"
+#include "game/names/NameGenerator.h"
+#include "game/play/BallBehaviourCustom.h"
+#include "game/play/RivalSpawner.h"
 
 namespace game {
 
 void BananaModeMananger::RegisterType() {
-    engine::Registry::Register<BananaModeMananger>("BananaModeMananger")
-        .Method("Play", &BananaModeMananger::Play)
-        .Method("ClearData", &BananaModeMananger::ClearData);
+    using M = BananaModeMananger;
+    engine::Registry::Register<M>("BananaModeMananger")
+        .Field("objBallRace", &M::objBallRace)
+        .Field("bananaBall", &M::bananaBall)
+        .Field("ballBehaviourCustoms", &M::ballBehaviourCustoms)
+        .Field("indexMap", &M::indexMap)
+        .Field("listMaps", &M::listMaps)
+        .Method("Play", &M::Play)
+        .Method("ClearData", &M::ClearData);
 }
 
-void BananaModeMananger::Init(engine::Transform* /*trs*/, int indexMap_) {
-    engine::log::DebugText("BananaModeMananger.Init(" + std::to_string(indexMap_) + ")");
+void BananaModeMananger::Init(engine::Transform* trs, int indexMap_) {
+    indexMap = indexMap_;
+    auto names = NameGenerator::Instance();
+    if (!names) engine::log::Error("BananaModeMananger: no NameGenerator; the rivals go unnamed");
+    RivalSpawner::Spawn("BananaModeMananger", objBallRace, listMaps, indexMap, trs, bananaBall,
+                        ballBehaviourCustoms, [&names](BallBehaviourCustom& rival) {
+                            if (names) rival.ChangeTextName(names->GenerateName());
+                        });
 }
 
 void BananaModeMananger::Play() {
-    engine::log::DebugText("BananaModeMananger.Play()");
+    for (const auto& rival : ballBehaviourCustoms)
+        if (rival) rival->SetIsPlaying(true);
 }
 
 void BananaModeMananger::ClearData() {
-    engine::log::DebugText("BananaModeMananger.ClearData()");
+    RivalSpawner::Clear(bananaBall, ballBehaviourCustoms);
 }
 
 }  // namespace game

@@ -7,6 +7,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/core/GameManager.h"
+#include "game/play/SliderRacingCtrl.h"
 
 namespace game {
 
@@ -31,6 +32,7 @@ void GameplayUI::RegisterType() {
         .Field("sliderNormalGame", &GameplayUI::sliderNormalGame)
         .Field("sliderTimerBanana", &GameplayUI::sliderTimerBanana)
         .Field("txtTimerBanana", &GameplayUI::txtTimerBanana)
+        .Field("sliderRacingCtrl", &GameplayUI::sliderRacingCtrl)
         .Method("LayOut", &GameplayUI::LayOut)
         .Method("ChangeSliderNormal", &GameplayUI::ChangeSliderNormal)
         .Method("ChangeSliderTimeBanana", &GameplayUI::ChangeSliderTimeBanana)
@@ -43,6 +45,8 @@ void GameplayUI::LayOut() {
     const bool banana = manager && manager->gameType == GameType::banana;
     if (sliderTimerBanana) sliderTimerBanana->gameObject().SetActive(banana);
     if (txtTimerBanana) txtTimerBanana->gameObject().SetActive(banana);
+    const bool racing = manager && manager->gameType == GameType::racing;
+    if (sliderRacingCtrl) sliderRacingCtrl->gameObject().SetActive(racing);
 }
 
 void GameplayUI::ChangeSliderNormal(float value) {

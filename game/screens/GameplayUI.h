@@ -12,11 +12,13 @@ class Text;
 
 namespace game {
 
+class SliderRacingCtrl;
+
 class GameplayUI : public engine::Behaviour {
   public:
     static void RegisterType();
 
-    // The banana clock shows in the banana mode only.
+    // The banana clock shows in the banana mode only, the race sliders in a race only.
     void LayOut();
     // Sets the course-progress slider (which shows a value below its range at its lower end).
     void ChangeSliderNormal(float value);
@@ -30,6 +32,8 @@ class GameplayUI : public engine::Behaviour {
     // The banana time bar (1 with 30 s left) and its text.
     engine::Ref<engine::Slider> sliderTimerBanana;
     engine::Ref<engine::Text> txtTimerBanana;
+    // The race display: a progress slider per ball.
+    engine::Ref<SliderRacingCtrl> sliderRacingCtrl;
 };
 
 }  // namespace game

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "GameRun.h"
+#include "RivalContent.h"
 
 using e2e::Fields;
 using e2e::Json;
@@ -89,6 +90,8 @@ class PlayModesRun : public e2e::GameRunTest {
 };
 
 TEST_F(PlayModesRun, ARaceFromTheHomeScreenToItsGateAndBackToTheNormalChain) {
+    const auto folder = e2e::WithRivalRecordings(dir_ / "content");
+    content_ = folder->root();
     // Race 001 is the first course's ground, which its swipes finish.
     seed_ = SeedDrawing("BtnRace", "race_001_v01");
     const std::string script = "0.50 tap BtnRace\n" + Swipes(3.6) + "14.50 tap BtnContinue\n";
@@ -109,18 +112,20 @@ TEST_F(PlayModesRun, ARaceFromTheHomeScreenToItsGateAndBackToTheNormalChain) {
     // The swipes take the ball to the race's gate; Continue returns.
     const e2e::GameRun back = Play(script, 18.5, "back");
     ASSERT_EQ(back.code, 0) << back.output;
-    const size_t play = back.output.find("RacingControl.Play()");
+    const size_t rivals = back.output.find("race: 5 rivals at the start");
+    const size_t play = back.output.find("run state SpawningForStart", rivals);
     const size_t end = back.output.find("UIControl.CallEndGame()");
     const size_t cont = back.output.find("EndGameControl.BtnContinue()");
-    const size_t cleared = back.output.find("RacingControl.ClearData()");
+    const size_t cleared = back.output.find("the rivals are gone");
     ASSERT_NE(cleared, std::string::npos) << back.output;
+    EXPECT_LT(rivals, play);
     EXPECT_LT(play, end);
     EXPECT_LT(end, cont);
     EXPECT_LT(cont, cleared);
     // The game music from the race's Play on, the menu music again behind the return's curtain.
     const size_t gameMusic = back.output.find("loop 'Audio (indestructible)' clip 'Audio/MusicGame'");
     EXPECT_LT(gameMusic, play);
-    EXPECT_NE(back.output.find("loop 'Audio (indestructible)' clip 'Audio/MusicMenu'", cleared),
+    EXPECT_NE(back.output.find("loop 'Audio (indestructible)' clip 'Audio/MusicMenu'", cont),
               std::string::npos);
     EXPECT_EQ(Manager(back)["gameType"], "normal");
     EXPECT_EQ(Manager(back)["currentLevel"], "001_v01");
@@ -164,6 +169,9 @@ TEST_F(PlayModesRun, TheSuperBonusEndsOnTheRouletteAndContinuePaysTheMultipliedC
 }
 
 TEST_F(PlayModesRun, TheBananaClockEndsTheRun30Point3SecondsAfterTheSwitch) {
+    // Rivals that keep off the bananas, so the player's are there to take.
+    const auto folder = e2e::WithRivalRecordings(dir_ / "content");
+    content_ = folder->root();
     // Banana map 001: a straight with its bananas on the centre line, closed by a wall.
     seed_ = SeedDrawing("BtnBanana", "Bananas_001_v01");
     // Tapped at 0.5 s, the switch runs on the tap's release a frame later.
@@ -223,13 +231,15 @@ TEST_F(PlayModesRun, AFallWithNoLivesLeftThenRestartRebuildsTheLevelAndPlaysOn) 
 
 TEST_F(PlayModesRun, ABananaRunQuitFromPlayEndsNoLevelAfterwards) {
     // Quit at 6.25 s between two swipes, the home screen from 9.85 s, Play at 10.5 s, then 40 s more.
+    const auto folder = e2e::WithRivalRecordings(dir_ / "content");
+    content_ = folder->root();
     const std::string script =
         InOrder("0.50 tap BtnBanana\n" + Swipes(3.6) + "6.25 tap BtnQuit\n10.50 tap BtnPlay\n");
     const e2e::GameRun r = Play(script, 50.5, "quit");
     ASSERT_EQ(r.code, 0) << r.output;
     const size_t quit = r.output.find("IngameUI.QuitPause()");
     ASSERT_NE(quit, std::string::npos) << r.output;
-    EXPECT_NE(r.output.find("BananaModeMananger.ClearData()", quit), std::string::npos);
+    EXPECT_NE(r.output.find("the rivals are gone", quit), std::string::npos);
     EXPECT_EQ(Count(r.output, "UIControl.InitStart()"), 3u) << "the scene start, the return, the quit's own";
     EXPECT_EQ(r.output.find("UIControl.CallEndGame()"), std::string::npos);
     EXPECT_EQ(Manager(r)["gameType"], "normal");
@@ -240,9 +250,12 @@ TEST_F(PlayModesRun, ABananaRunQuitFromPlayEndsNoLevelAfterwards) {
 }
 
 TEST_F(PlayModesRun, TheDemoEntersARaceAndComesBack) {
-    // The demo of `make run` itself, which counts from launch: two courses, then a race and back,
-    // with the seed the demo names, whose draw is the race map the first course's swipes finish.
+    // The demo of `make run` itself, which counts from launch: two courses, then a race against the
+    // rivals and back, with the seed the demo names, whose draw is the race map the first course's
+    // swipes finish.
     seed_ = e2e::DemoSeed();
+    const auto folder = e2e::WithRivalRecordings(dir_ / "content");
+    content_ = folder->root();
     const e2e::GameRun behind = PlayFromStartup(Script("demo/play.txt"), 38, "behind");
     ASSERT_EQ(behind.code, 0) << behind.output;
     ASSERT_EQ(Manager(behind)["currentLevel"], "race_001_v01")
@@ -253,11 +266,15 @@ TEST_F(PlayModesRun, TheDemoEntersARaceAndComesBack) {
     ASSERT_NE(race, std::string::npos) << r.output;
     EXPECT_EQ(Count(r.output.substr(0, race), "UIControl.CallEndGame()"), 2u)
         << "both courses finished first";
-    const size_t play = r.output.find("RacingControl.Play()", race);
+    const size_t rivals = r.output.find("race: 5 rivals at the start", race);
+    const size_t play = r.output.find("run state SpawningForStart", rivals);
+    const size_t rank = r.output.find("race: the player runs ", play);
     const size_t end = r.output.find("UIControl.CallEndGame()", race);
-    const size_t back = r.output.find("RacingControl.ClearData()", race);
+    const size_t back = r.output.find("the rivals are gone", race);
     ASSERT_NE(back, std::string::npos) << r.output;
-    EXPECT_LT(play, end);
+    EXPECT_LT(rivals, play);
+    EXPECT_LT(play, rank) << "the player's rank shows while racing";
+    EXPECT_LT(rank, end);
     EXPECT_LT(end, back);
     EXPECT_EQ(Manager(r)["gameType"], "normal");
     EXPECT_EQ(Manager(r)["currentLevel"], "003_v01");

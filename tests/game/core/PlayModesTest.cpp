@@ -22,6 +22,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/LevelMapControl.h"
 #include "game/core/LoadingUI.h"
+#include "game/play/BallBehaviourCustom.h"
 #include "game/play/BananaModeMananger.h"
 #include "game/play/RacingControl.h"
 #include "game/screens/GameplayUI.h"
@@ -30,6 +31,7 @@
 #include "game/screens/UIControl.h"
 #include "tests/game/GameFixture.h"
 #include "tests/support/ContentFolder.h"
+#include "tests/support/RivalRecordings.h"
 #include "tests/support/VectorExpect.h"
 
 using engine::GameObject;
@@ -129,6 +131,13 @@ class PlayModesTest : public GameTest {
         manager_->racingControl = GameObject::Create("RacingControl")->AddComponent<game::RacingControl>();
         manager_->bananaModeMananger =
             GameObject::Create("BananaModeMananger")->AddComponent<game::BananaModeMananger>();
+        // One rival in each mode, replaying a recording well longer than the tests play.
+        testing_support::WriteRecording(content_->root(), "Recordings/Test/rival",
+                                        testing_support::PathRecording({{0, 0.5f, 2}, {0, 0.5f, 40}}, 4000));
+        for (auto* maps : {&manager_->racingControl->listMaps, &manager_->bananaModeMananger->listMaps})
+            *maps = {game::ListMap{{"Recordings/Test/rival"}}};
+        manager_->racingControl->objBallRace = manager_->bananaModeMananger->objBallRace =
+            engine::TemplateRef("Prefabs/RivalBall");
         manager_->countRacingLevel = manager_->countBananaLevel = manager_->countSuperBonusMap = 1;
         manager_->countMiniMaps = 3;
     }
@@ -202,17 +211,20 @@ TEST_F(PlayModesTest, ARaceFromTheHomeScreenIsBuiltBehindTheCurtainAndPlayedWhen
                1e-4f);
     EXPECT_EQ(game::Game::gameState(), game::GameState::ReadyToStart);
     EXPECT_EQ(game::Globals::appState(), game::AppState::menu);
-    EXPECT_TRUE(log_.ContainsSubstring("RacingControl.Init(0)"));
+    const auto& rivals = M().racingControl->BallBehaviourCustoms();
+    ASSERT_EQ(rivals.size(), 1u) << "the race's rivals stand at the start";
+    const Ref<game::BallBehaviourCustom> rival = rivals[0];
+    EXPECT_EQ(M().racingControl->indexMap, 0);
 
     At(3.5875f);
     EXPECT_EQ(game::Globals::appState(), game::AppState::menu);
-    EXPECT_FALSE(log_.ContainsSubstring("RacingControl.Play()"));
+    EXPECT_FALSE(rival->isPlaying);
     At(3.6f);
     EXPECT_FALSE(Overlay());
     EXPECT_TRUE(ui_->ingameUI->gameObject().activeSelf());
     EXPECT_EQ(game::Globals::appState(), game::AppState::game);
     EXPECT_TRUE(M().currentGate->col->enabled()) << "the race's gate is armed";
-    EXPECT_TRUE(log_.ContainsSubstring("RacingControl.Play()"));
+    EXPECT_TRUE(rival->isPlaying) << "the rivals start with the player";
     EXPECT_FALSE(Home());
     EXPECT_EQ(static_cast<int>(log_.Count("MenuUI.Appear(true)")), 0)
         << "the home screen never opened in between";
@@ -231,7 +243,8 @@ TEST_F(PlayModesTest, TheBananaClockRunsFromTheFirstActionAndEndsTheRunOnceAtZer
     EXPECT_EQ(NameOf(M().currentLevel), "A001");
     EXPECT_TRUE(M().isCooldownTimeBanana);
     At(3.6f);
-    EXPECT_TRUE(log_.ContainsSubstring("BananaModeMananger.Play()"));
+    ASSERT_EQ(M().bananaModeMananger->BallBehaviourCustoms().size(), 1u);
+    EXPECT_TRUE(M().bananaModeMananger->BallBehaviourCustoms()[0]->isPlaying);
     // What the player has left when play starts.
     EXPECT_NEAR(M().timeBanana, 26.7f, 0.02f);
     EXPECT_NEAR(std::stof(ui_->gameplayUI->txtTimerBanana->text()), 26.7f, 0.02f);
@@ -255,13 +268,17 @@ TEST_F(PlayModesTest, EachReturnIsNormalAtOnceAndRebuildsTheChainBehindTheCurtai
         const char* name;
         std::function<void(game::UIControl&)> entry;
         void (GameManager::*back)();
-        const char* cleared;  // the mode controller's line, if any
+        // The mode's rivals, if it has any.
+        std::function<size_t(GameManager&)> rivals;
+    };
+    const auto raceRivals = [](GameManager& m) { return m.racingControl->BallBehaviourCustoms().size(); };
+    const auto bananaRivals = [](GameManager& m) {
+        return m.bananaModeMananger->BallBehaviourCustoms().size();
     };
     const Case cases[] = {
-        {"race", [](game::UIControl& u) { u.PlayRace(); }, &GameManager::CallBackFromRace,
-         "RacingControl.ClearData()"},
+        {"race", [](game::UIControl& u) { u.PlayRace(); }, &GameManager::CallBackFromRace, raceRivals},
         {"banana", [](game::UIControl& u) { u.PlayBananaMode(); }, &GameManager::CallBackFromBanana,
-         "BananaModeMananger.ClearData()"},
+         bananaRivals},
         {"super bonus", [](game::UIControl& u) { u.PlaySuperBonus(); }, &GameManager::CallBackFromSuperBonus,
          nullptr},
         {"random map", [](game::UIControl& u) { u.PlayRndMap(); }, &GameManager::CallBackFromRndMap, nullptr},
@@ -278,6 +295,9 @@ TEST_F(PlayModesTest, EachReturnIsNormalAtOnceAndRebuildsTheChainBehindTheCurtai
         const Ref<FinishGate> entry = M().previousGate;
         ASSERT_TRUE(played);
         M().countBanana = 4;
+        if (c.rivals) {
+            EXPECT_EQ(c.rivals(M()), 1u);
+        }
         log_.Clear();
 
         (M().*c.back)();
@@ -296,8 +316,8 @@ TEST_F(PlayModesTest, EachReturnIsNormalAtOnceAndRebuildsTheChainBehindTheCurtai
         EXPECT_EQ(NameOf(M().nextLevel1), "N003");
         EXPECT_TRUE(Home()) << "the home screen opens under the curtain";
         EXPECT_EQ(game::Globals::appState(), game::AppState::menu);
-        if (c.cleared) {
-            EXPECT_TRUE(log_.ContainsSubstring(c.cleared));
+        if (c.rivals) {
+            EXPECT_EQ(c.rivals(M()), 0u) << "the mode's rivals are gone";
         }
         At(3.575f);
         EXPECT_TRUE(Overlay());
