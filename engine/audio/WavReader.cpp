@@ -1,5 +1,6 @@
 #include "engine/audio/WavReader.h"
 
+#include <bit>
 #include <cstring>
 
 namespace engine {
@@ -113,7 +114,13 @@ WavData ReadWav(const std::string& file, const std::string& b) {
             const int bytes = fmt.bits / 8;
             const size_t count = size / static_cast<uint32_t>(bytes);
             out.samples.resize(count);
-            for (size_t i = 0; i < count; ++i) out.samples[i] = Sample(b.data() + body + i * bytes, fmt.bits);
+            // 16-bit samples are stored as they are kept, little-endian: a copy, not a conversion
+            // each (the game's music is millions of them).
+            if (fmt.bits == 16 && std::endian::native == std::endian::little)
+                std::memcpy(out.samples.data(), b.data() + body, count * sizeof(int16_t));
+            else
+                for (size_t i = 0; i < count; ++i)
+                    out.samples[i] = Sample(b.data() + body + i * bytes, fmt.bits);
             return out;
         }
         // Chunks are padded to an even size; a missing pad byte at the very end is tolerated.

@@ -1,6 +1,8 @@
 #pragma once
 // Behaviour: a component with a switch and the lifecycle callbacks the frame loop calls.
+#include <cstdint>
 #include <string>
+#include <type_traits>
 
 #include "engine/core/Component.h"
 #include "engine/time/Routine.h"
@@ -43,6 +45,14 @@ class Behaviour : public Component {
 
     bool started() const { return started_; }
 
+    // The per-step and per-frame callbacks a behaviour class overrides, as bits: each pass visits
+    // only the behaviours whose class has its callback. A behaviour made where its class is known
+    // (AddComponent<T>, a registered type's factory) carries its class's bits; any other carries
+    // them all, so an override is never skipped, only a no-op call made.
+    static constexpr uint8_t kFixedUpdatePass = 1, kUpdatePass = 2, kLateUpdatePass = 4, kEveryPass = 7;
+    template <class T>
+    static constexpr uint8_t PassesOf();
+
     // Scheduling (engine/time/Scheduler.h). Methods are found by name in the registry's table:
     // Invoke calls void() methods, StartCoroutine("Name") routine methods; an unknown name logs
     // an error and schedules nothing. Invokes go on while disabled or inactive and die with the
@@ -70,11 +80,26 @@ class Behaviour : public Component {
   private:
     friend class Runtime;
     friend class GameObject;
+    friend class Registry;
+    uint8_t passes_ = kEveryPass;
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;
     bool enableCalled_ = false;   // OnEnable ran and OnDisable has not since
     bool destroyCalled_ = false;  // OnDestroy ran (a child or component queued before its parent)
 };
+
+// `&T::Update` names the nearest declaration: Behaviour's own unless T or a base between overrides
+// it. An override that T cannot name here (a private one) is a compile error, never a silent miss.
+template <class T>
+constexpr uint8_t Behaviour::PassesOf() {
+    static_assert(std::is_base_of_v<Behaviour, T>);
+    using Own = void (Behaviour::*)();
+    uint8_t passes = 0;
+    if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), Own>) passes |= kFixedUpdatePass;
+    if constexpr (!std::is_same_v<decltype(&T::Update), Own>) passes |= kUpdatePass;
+    if constexpr (!std::is_same_v<decltype(&T::LateUpdate), Own>) passes |= kLateUpdatePass;
+    return passes;
+}
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/core/Behaviour.h"
 #include "engine/core/Component.h"
 #include "engine/core/LayerField.h"
 #include "engine/core/Ref.h"
@@ -54,6 +55,8 @@ class GameObject final : public Object {
         static_assert(std::is_base_of_v<Component, T>);
         auto c = std::unique_ptr<T>(new T(std::forward<A>(args)...));
         T& ref = *c;
+        if constexpr (std::is_base_of_v<Behaviour, T>)
+            static_cast<Behaviour&>(ref).passes_ = Behaviour::PassesOf<T>();
         Attach(std::move(c));
         return Ref<T>(ref);
     }

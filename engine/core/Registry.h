@@ -582,7 +582,12 @@ TypeBuilder<T> Registry::Register(const std::string& name) {
     static_assert(std::is_base_of_v<Component, T>);
     TypeInfo& info = Emplace(name, std::type_index(typeid(T)));
     if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>) {
-        info.factory = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
+        info.factory = [] {
+            auto c = std::make_unique<T>();
+            if constexpr (std::is_base_of_v<Behaviour, T>)
+                static_cast<Behaviour&>(*c).passes_ = Behaviour::PassesOf<T>();
+            return std::unique_ptr<Component>(std::move(c));
+        };
     }
     if constexpr (std::is_base_of_v<Behaviour, T> && !std::is_same_v<Behaviour, T>) {
         if (!info.base) info.base = BehaviourType();

@@ -46,6 +46,7 @@ void Runtime::UnloadScene(Scene& s) {
     if (active_ == &s) active_ = nullptr;
     if (it != scenes_.end()) scenes_.erase(it);
     FreeUnheld(false);  // what the scene's own systems held went with them
+    DropFreed();
 }
 
 void Runtime::Guard(const Object& who, const char* callback, const std::function<void()>& fn) {
@@ -77,6 +78,9 @@ size_t Runtime::failures() {
 
 void Runtime::Register(Behaviour& b) {
     behaviours_.push_back({&b, b.controlBlock()});
+    if (b.passes_ & Behaviour::kFixedUpdatePass) fixedUpdates_.push_back(behaviours_.back());
+    if (b.passes_ & Behaviour::kUpdatePass) updates_.push_back(behaviours_.back());
+    if (b.passes_ & Behaviour::kLateUpdatePass) lateUpdates_.push_back(behaviours_.back());
 }
 
 void Runtime::QueueStart(Behaviour& b) {
@@ -100,12 +104,14 @@ void Runtime::FlushStarts() {
 }
 
 template <class F>
-void Runtime::ForStarted(const char* name, F&& call) {
-    size_t n = behaviours_.size();
+void Runtime::ForStarted(std::vector<Entry>& pass, const char* name, F&& call) {
+    // Behaviours registered during the pass wait for the next one. A callback may grow the list
+    // (never shrink it: the dead leave in the destruction phase), so the entry is read afresh for
+    // each behaviour and not held across its call.
+    const size_t n = pass.size();
     for (size_t i = 0; i < n; ++i) {
-        Entry e = behaviours_[i];
-        if (!e.cb->alive) continue;
-        Behaviour& b = *e.b;
+        if (!pass[i].cb->alive) continue;
+        Behaviour& b = *pass[i].b;
         if (!b.started_ || !b.enabled_ || !b.gameObject().activeInHierarchy()) continue;
         // Called straight rather than through Guard's std::function, as this runs for every
         // behaviour three times a frame; a failure is still reported by Guard, rethrown there.
@@ -118,13 +124,13 @@ void Runtime::ForStarted(const char* name, F&& call) {
 }
 
 void Runtime::RunFixedUpdate() {
-    ForStarted("FixedUpdate", [](Behaviour& b) { b.FixedUpdate(); });
+    ForStarted(fixedUpdates_, "FixedUpdate", [](Behaviour& b) { b.FixedUpdate(); });
 }
 void Runtime::RunUpdate() {
-    ForStarted("Update", [](Behaviour& b) { b.Update(); });
+    ForStarted(updates_, "Update", [](Behaviour& b) { b.Update(); });
 }
 void Runtime::RunLateUpdate() {
-    ForStarted("LateUpdate", [](Behaviour& b) { b.LateUpdate(); });
+    ForStarted(lateUpdates_, "LateUpdate", [](Behaviour& b) { b.LateUpdate(); });
 }
 
 void Runtime::ForEachBehaviour(const std::function<void(Behaviour&)>& fn) {
@@ -298,7 +304,9 @@ void Runtime::FreeUnheld(bool all) {
 }
 
 void Runtime::RunDestruction() {
+    bool freed = false;
     while (!destroyQueue_.empty()) {
+        freed = true;
         std::vector<std::shared_ptr<ControlBlock>> batch;
         batch.swap(destroyQueue_);
         for (auto& cb : batch) {
@@ -312,11 +320,17 @@ void Runtime::RunDestruction() {
         for (auto& cb : batch)
             if (cb->object) Free(*cb->object);
     }
-    if (!heldComponents_.empty() || !heldObjects_.empty()) FreeUnheld(false);
-    auto dead = [](const Entry& e) { return e.cb->object == nullptr; };
-    behaviours_.erase(std::remove_if(behaviours_.begin(), behaviours_.end(), dead), behaviours_.end());
-    pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(), dead),
-                        pendingStart_.end());
+    if (!heldComponents_.empty() || !heldObjects_.empty()) {
+        FreeUnheld(false);
+        freed = true;
+    }
+    if (freed) DropFreed();
+}
+
+void Runtime::DropFreed() {
+    auto freed = [](const Entry& e) { return e.cb->object == nullptr; };
+    for (auto* list : {&behaviours_, &fixedUpdates_, &updates_, &lateUpdates_, &pendingStart_})
+        std::erase_if(*list, freed);
 }
 
 void Runtime::Adopt(std::unique_ptr<GameObject> root, Scene& s) {
@@ -344,6 +358,9 @@ void Runtime::Reset() {
     kept_ = std::make_unique<Scene>("DontDestroyOnLoad", -1);
     active_ = nullptr;
     behaviours_.clear();
+    fixedUpdates_.clear();
+    updates_.clear();
+    lateUpdates_.clear();
     pendingStart_.clear();
     destroyQueue_.clear();
     for (auto& hook : ResetHooks()) hook();

@@ -76,18 +76,24 @@ class Runtime {
         std::shared_ptr<ControlBlock> cb;
     };
     template <class F>
-    void ForStarted(const char* name, F&& call);
+    void ForStarted(std::vector<Entry>& pass, const char* name, F&& call);
     void DestroyCallbacks(GameObject& g);
     void BehaviourDestroyCallbacks(Behaviour& b);
     void Free(Object& o);
     bool Held(const Component& c) const;
     bool HeldTree(GameObject& g) const;
     void FreeUnheld(bool all);
+    // Drops the entries of behaviours whose memory went.
+    void DropFreed();
 
     std::vector<std::unique_ptr<Scene>> scenes_;
     std::unique_ptr<Scene> kept_;
     Scene* active_ = nullptr;
     std::vector<Entry> behaviours_;
+    // The behaviours whose class has FixedUpdate, Update, LateUpdate: each in creation order.
+    std::vector<Entry> fixedUpdates_;
+    std::vector<Entry> updates_;
+    std::vector<Entry> lateUpdates_;
     std::vector<Entry> pendingStart_;
     std::vector<std::shared_ptr<ControlBlock>> destroyQueue_;
     // Destroyed but still named by a memory hold.

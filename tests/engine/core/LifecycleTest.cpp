@@ -4,6 +4,7 @@
 
 #include "CoreFixture.h"
 #include "engine/core/Behaviour.h"
+#include "engine/core/Registry.h"
 
 using namespace engine;
 
@@ -27,6 +28,28 @@ struct Probe : Behaviour {
     void OnDisable() override { Note("OnDisable"); }
     void OnDestroy() override { Note("OnDestroy"); }
 };
+
+// Classes with some of the per-step and per-frame callbacks, noting into the same log.
+struct FixedOnly : Behaviour {
+    std::string id = g_nextId;
+    void FixedUpdate() override { g_log.push_back(id + ".FixedUpdate"); }
+};
+struct LateOnly : Behaviour {
+    std::string id = g_nextId;
+    void LateUpdate() override { g_log.push_back(id + ".LateUpdate"); }
+};
+struct Mover : Behaviour {
+    std::string id = g_nextId;
+    void Update() override { g_log.push_back(id + ".Update"); }
+};
+struct Carrier : Mover {};  // its Update is its base's
+
+template <class T>
+Ref<T> Make(const std::string& id) {
+    auto go = GameObject::Create(id);
+    g_nextId = id;
+    return go->AddComponent<T>();
+}
 
 Ref<Probe> MakeProbe(const std::string& id, Transform* parent = nullptr) {
     auto go = GameObject::Create(id, parent);
@@ -61,6 +84,54 @@ TEST_F(Lifecycle, StartPrecedesEveryPerFrameCallAndOrderIsCreationOrder) {
     Frame();
     EXPECT_EQ(Take(), (std::vector<std::string>{"a.FixedUpdate", "b.FixedUpdate", "a.Update", "b.Update",
                                                 "a.LateUpdate", "b.LateUpdate"}));
+}
+
+TEST_F(Lifecycle, EachPassCallsEveryClassThatHasItsCallbackInCreationOrder) {
+    auto a = MakeProbe("a");
+    Make<FixedOnly>("f");
+    Make<Carrier>("c");
+    // Made by a registered type's factory, and made where the engine cannot see the class.
+    Registry::Register<LateOnly>("LateOnly");
+    g_nextId = "l";
+    GameObject::Create("l")->Attach(Registry::Find("LateOnly")->factory());
+    g_nextId = "o";
+    GameObject::Create("o")->Attach(std::make_unique<FixedOnly>());
+    auto b = MakeProbe("b");
+    Time::setFixedDeltaTime(1.0f / 80.0f);
+    Frame();
+    g_log.clear();
+    Frame();
+    EXPECT_EQ(Take(), (std::vector<std::string>{"a.FixedUpdate", "f.FixedUpdate", "o.FixedUpdate",
+                                                "b.FixedUpdate", "a.Update", "c.Update", "b.Update",
+                                                "a.LateUpdate", "l.LateUpdate", "b.LateUpdate"}));
+}
+
+TEST_F(Lifecycle, SwitchesMadeInOnePassHoldForTheFramesLaterPasses) {
+    auto a = MakeProbe("a");
+    auto f = Make<FixedOnly>("f");
+    auto m = Make<Mover>("m");
+    auto l = Make<LateOnly>("l");
+    Time::setFixedDeltaTime(1.0f / 80.0f);
+    Frame();
+    l->setEnabled(false);
+    a->hook = [&](Probe&, const std::string& what) {
+        if (what == "FixedUpdate") {
+            Object::Destroy(f->gameObject());
+            m->setEnabled(false);
+        } else if (what == "Update") {
+            l->setEnabled(true);
+        } else if (what == "LateUpdate") {
+            m->setEnabled(true);
+        }
+    };
+    g_log.clear();
+    Frame();
+    a->hook = nullptr;
+    EXPECT_EQ(Take(),
+              (std::vector<std::string>{"a.FixedUpdate", "a.Update", "a.LateUpdate", "l.LateUpdate"}));
+    Frame();
+    EXPECT_EQ(Take(), (std::vector<std::string>{"a.FixedUpdate", "a.Update", "m.Update", "a.LateUpdate",
+                                                "l.LateUpdate"}));
 }
 
 TEST_F(Lifecycle, ObjectsCreatedDuringEachPhaseStartBeforeTheirFirstCall) {
