@@ -148,7 +148,7 @@ void Pilot::Frame(engine::ScriptedInput& script) {
                 game::Game::gameState() == game::GameState::ReadyToStart &&
                 game::Globals::appState() == game::AppState::menu) {
                 if (inStage < kFps / 2) return;  // half a second on the home screen, as a player
-                Emit(script, ScriptVerb::Tap, {}, "BtnPlay");
+                Emit(script, ScriptVerb::Tap, {}, settings_.playButton);
                 report_.playFrames.push_back(frame_);
                 setStage(Stage::WaitRelease);
             } else {

@@ -25,6 +25,8 @@ struct PilotSettings {
     int framesAfterFinish = 100;
     // After the last finish also Continue, and end once the next level waits on the home screen.
     bool continueAfterLast = false;
+    // The home screen's button that starts the run: Play, or a mode's button ("BtnRace").
+    std::string playButton = "BtnPlay";
 };
 
 struct PilotReport {
