@@ -91,17 +91,16 @@ class Watcher {
             result_.why = "the run ended unsaved";
             return result_;
         }
-        if (result_.deaths > 0) {
-            result_.why = std::to_string(result_.deaths) + " death(s)";
-            return result_;
-        }
+        // A run with a death is dropped, but what it saved is still written: the build makes the
+        // manifest's recordings whatever the check will say of them.
+        if (result_.deaths > 0) result_.why = std::to_string(result_.deaths) + " death(s)";
         fs::create_directories(request_.out.parent_path());
         fs::copy_file(savedFile_, request_.out, fs::copy_options::overwrite_existing);
         std::ifstream in(request_.out, std::ios::binary);
         const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         for (size_t at = text.find("<b "); at != std::string::npos; at = text.find("<b ", at + 3))
             ++result_.frames;
-        result_.recorded = true;
+        result_.recorded = result_.why.empty();
         return result_;
     }
 

@@ -30,10 +30,10 @@ struct RunRequest {
 };
 
 struct RunResult {
-    bool recorded = false;
-    std::string why;       // why not
-    std::string builtMap;  // the root name of the map the mode built ("" if none)
-    int frames = 0;        // "b" elements of the recording
+    bool recorded = false;  // saved, and kept: no death
+    std::string why;        // why not
+    std::string builtMap;   // the root name of the map the mode built ("" if none)
+    int frames = 0;         // "b" elements of the recording
     int deaths = 0;
 };
 

@@ -351,6 +351,7 @@ int Search(const Args& a) {
                 if (c.code == 0 && line.rfind("recorded ", 0) == 0) {
                     e.recordings.push_back({file, s, std::atoi(line.c_str() + 9)});
                 } else {
+                    fs::remove(a.out / file);
                     e.dropped.push_back("style " + std::to_string(s.index) + ": " +
                                         (c.code == 3 ? line.substr(9) : "the run failed: " + line));
                 }
@@ -386,7 +387,7 @@ int Make(const Args& a) {
     for (const auto& e : manifest.maps)
         for (const auto& r : e.recordings) jobs.push_back({&e, &r});
     std::mutex mu;
-    std::vector<std::string> failures;
+    std::vector<std::string> failures, stale;
     Parallel(a, jobs.size(), [&](size_t i) {
         const Job& j = jobs[i];
         const Child c = RunChild(a, j.map->mode, j.map->map, j.map->seed, j.rec->style, a.out / j.rec->file,
@@ -394,17 +395,20 @@ int Make(const Args& a) {
         const std::string line = LastLine(c.output);
         if (c.code == 0 && line == "recorded " + std::to_string(j.rec->frames) + " frames") return;
         std::lock_guard lock(mu);
-        failures.push_back(
+        const std::string what =
             j.rec->file + ": " +
-            (c.code == 0 ? line + ", the manifest says " + std::to_string(j.rec->frames) : line));
+            (c.code == 0 ? line + ", the manifest says " + std::to_string(j.rec->frames) : line);
+        // A recording that differs from the manifest still serves the game (the check fails on
+        // it); one that was not saved at all would leave the scene naming a missing file.
+        (fs::exists(a.out / j.rec->file) ? stale : failures).push_back(what);
     });
     if (a.work.empty()) fs::remove_all(work);
+    for (const auto& f : stale) std::cerr << "rival_recorder: warning: " << f << "\n";
     for (const auto& f : failures) std::cerr << "rival_recorder: " << f << "\n";
-    if (!failures.empty()) {
+    if (!stale.empty() || !failures.empty())
         std::cerr << "rival_recorder: the rival recordings no longer come out as the manifest says; run `"
                   << rivals::kRegenerate << "` and commit tools/rival_recorder/manifest.json\n";
-        return 1;
-    }
+    if (!failures.empty()) return 1;
     std::cout << "rival_recorder: made " << jobs.size() << " recordings\n";
     return 0;
 }
