@@ -64,8 +64,8 @@ content:
 # writes tools/rival_recorder/manifest.json (commit it), from which the build makes the recordings.
 rival-recordings: deps
 	@cmake --preset dev >/dev/null
-	@cmake --build --preset dev -j $(JOBS) --target rival_recorder
-	@./build/dev/tools/rival_recorder/rival_recorder search --content content \
+	@cmake --build --preset dev -j $(JOBS) --target rival_recorder skyroll
+	@./build/dev/tools/rival_recorder/rival_recorder search --skyroll build/dev/skyroll/skyroll --content content \
 	    --routes tools/coursegen/routes --routes tools/rival_recorder/routes \
 	    --manifest tools/rival_recorder/manifest.json --out build/dev/content --work build/dev/rival-search
 	@cmake --build --preset dev -j $(JOBS) --target rival_recordings

@@ -143,12 +143,13 @@ void Pilot::Frame(engine::ScriptedInput& script) {
     };
     switch (stage_) {
         case Stage::Launch:
+            if (settings_.mode != Mode::Normal) return LaunchMode(script);
             // The home screen is open, the curtain gone and the chain waiting: Play.
             if (Visible("BtnPlay") && !Visible("Loading") &&
                 game::Game::gameState() == game::GameState::ReadyToStart &&
                 game::Globals::appState() == game::AppState::menu) {
                 if (inStage < kFps / 2) return;  // half a second on the home screen, as a player
-                Emit(script, ScriptVerb::Tap, {}, settings_.playButton);
+                Emit(script, ScriptVerb::Tap, {}, "BtnPlay");
                 report_.playFrames.push_back(frame_);
                 setStage(Stage::WaitRelease);
             } else {
@@ -219,6 +220,18 @@ void Pilot::Frame(engine::ScriptedInput& script) {
         case Stage::Done:
             return;
     }
+}
+
+void Pilot::LaunchMode(engine::ScriptedInput& script) {
+    // The mode's button at the moment the seed search taps it, so that this run draws its map.
+    if (engine::Time::realtimeNs() < static_cast<int64_t>(kModeTapSeconds * 1e9)) return;
+    if (!Visible(ModeButton(settings_.mode)) || Visible("Loading") ||
+        game::Globals::appState() != game::AppState::menu)
+        return Fail(std::string("the home screen is not open for ") + ModeButton(settings_.mode));
+    Emit(script, ScriptVerb::Tap, {}, ModeButton(settings_.mode));
+    report_.playFrames.push_back(frame_);
+    stage_ = Stage::WaitRelease;
+    stageFrame_ = frame_;
 }
 
 void Pilot::Steer(engine::ScriptedInput& script) {

@@ -12,6 +12,7 @@
 #include "engine/core/Transform.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/math/Types.h"
+#include "tools/autopilot/ModeEntry.h"
 #include "tools/autopilot/Route.h"
 
 namespace autopilot {
@@ -25,8 +26,9 @@ struct PilotSettings {
     int framesAfterFinish = 100;
     // After the last finish also Continue, and end once the next level waits on the home screen.
     bool continueAfterLast = false;
-    // The home screen's button that starts the run: Play, or a mode's button ("BtnRace").
-    std::string playButton = "BtnPlay";
+    // The road the run takes from the home screen: Play for the normal road, or a mode's button,
+    // tapped at kModeTapSeconds from launch as the seed search taps it (tools/autopilot/ModeEntry.h).
+    Mode mode = Mode::Normal;
 };
 
 struct PilotReport {
@@ -65,6 +67,7 @@ class Pilot {
     void Emit(engine::ScriptedInput& script, engine::ScriptVerb verb, glm::vec2 at = {},
               const std::string& name = "");
     bool BuildWorldRoute();
+    void LaunchMode(engine::ScriptedInput& script);
     void Steer(engine::ScriptedInput& script);
     void Fail(const std::string& why);
     // The screen movement that the steering turns into the world direction `want` (horizontal).

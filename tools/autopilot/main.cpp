@@ -8,7 +8,11 @@
 //
 //   autopilot --out DIR --routes DIR --skyroll BIN [--level N] [--rnd A,B,C] [--prev A,B,C]
 //             [--next A,B,C] [--seed S] [--content DIR] [--courses K] [--limit SECONDS]
-//             [--at-course K]
+//             [--at-course K] [--mode race|banana|super-bonus [--map ROOT] [--seeds N]]
+//
+// With --mode the run enters that mode from the home screen instead of Play; with --map it first
+// searches the seeds 1 to N (200) for the first whose draw names the map ROOT
+// (tools/autopilot/ModeEntry.h) and plays with that seed.
 //
 // DIR receives store.pristine/ (the prepared data folder), script.txt (the input, with the seed
 // and the folder in its header), autopilot.json and replay.json (the two dumps) and proof.json.
@@ -29,6 +33,7 @@
 #include "engine/storage/Preferences.h"
 #include "engine/time/FrameLoop.h"
 #include "game/GameModule.h"
+#include "tools/autopilot/ModeEntry.h"
 #include "tools/autopilot/Pilot.h"
 
 namespace fs = std::filesystem;
@@ -45,6 +50,9 @@ struct Args {
     double limit = 90.0;
     // With --courses: also replay up to the Play of this course (from 1), for a look on the way.
     int atCourse = 0;
+    autopilot::Mode mode = autopilot::Mode::Normal;
+    std::string map;
+    uint64_t seeds = 200;
 };
 
 std::vector<int> Pieces(const std::string& text) {
@@ -92,6 +100,14 @@ Args Parse(int argc, char** argv) {
             a.courses = static_cast<int>(whole(100));
         else if (k == "--at-course")
             a.atCourse = static_cast<int>(whole(100));
+        else if (k == "--mode") {
+            const auto m = autopilot::ParseMode(v);
+            if (!m) throw std::runtime_error("--mode takes normal, race, banana or super-bonus");
+            a.mode = *m;
+        } else if (k == "--map")
+            a.map = v;
+        else if (k == "--seeds")
+            a.seeds = whole(100000);
         else if (k == "--limit") {
             const auto s = engine::app::ParseDecimalNumber(v, 3600);
             if (!s) throw std::runtime_error("--limit takes seconds up to 3600");
@@ -101,6 +117,8 @@ Args Parse(int argc, char** argv) {
     }
     if (a.out.empty() || a.routes.empty() || a.skyroll.empty())
         throw std::runtime_error("--out, --routes and --skyroll are needed");
+    if (!a.map.empty() && a.mode == autopilot::Mode::Normal)
+        throw std::runtime_error("--map needs a --mode other than normal");
     return a;
 }
 
@@ -215,15 +233,27 @@ int main(int argc, char** argv) {
         std::cerr << "autopilot: " << e.what() << "\n";
         return 2;
     }
-    const std::string what =
+    std::string what =
         "level index " + std::to_string(a.level) +
         (a.rnd.empty() ? ""
                        : " (pieces " + std::to_string(a.rnd[0] + 1) + ", " + std::to_string(a.rnd[1] + 1) +
                              ", " + std::to_string(a.rnd[2] + 1) + ")");
+    if (a.mode != autopilot::Mode::Normal)
+        what =
+            std::string("the ") + autopilot::ModeName(a.mode) + " map" + (a.map.empty() ? "" : " " + a.map);
     try {
         fs::create_directories(a.out);
         const fs::path store = a.out / "store", pristine = a.out / "store.pristine";
         Prepare(a, pristine);
+        if (!a.map.empty()) {
+            // The game draws the mode's map: the first seed whose draw names this one.
+            autopilot::SeedSearch search{a.skyroll, pristine, a.content, a.out / "seeds",
+                                         a.mode,    a.map,    1,         a.seeds};
+            const auto seed = autopilot::FindSeed(search);
+            if (!seed)
+                throw std::runtime_error("no seed from 1 to " + std::to_string(a.seeds) + " draws " + a.map);
+            a.seed = *seed;
+        }
         fs::remove_all(store);
         fs::copy(pristine, store, fs::copy_options::recursive);
 
@@ -231,6 +261,7 @@ int main(int argc, char** argv) {
         settings.courses = a.courses;
         settings.limitSeconds = a.limit;
         settings.continueAfterLast = a.courses > 1;
+        settings.mode = a.mode;
         autopilot::Pilot pilot(autopilot::LoadRoutes(a.routes.string()), settings);
         engine::ScriptedInput* script = nullptr;
 

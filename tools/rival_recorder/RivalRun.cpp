@@ -55,7 +55,6 @@ class Watcher {
         if (manager && manager->GetGameType() == TypeOf(request_.mode) && manager->currentLevel &&
             result_.builtMap.empty()) {
             result_.builtMap = manager->currentLevel->gameObject().name;
-            if (request_.untilMap) return End("");
             if (result_.builtMap != request_.mapRoot)
                 return End("the mode built " + result_.builtMap + ", not " + request_.mapRoot);
         }
@@ -86,7 +85,7 @@ class Watcher {
 
     const RunResult& Finish() {
         result_.deaths = pilot_.report().deaths;
-        if (!result_.why.empty() || request_.untilMap) return result_;
+        if (!result_.why.empty()) return result_;
         if (!saved_) {
             result_.why = "the run ended unsaved";
             return result_;
@@ -141,7 +140,7 @@ RunResult RecordRun(const RunRequest& request) {
 
     autopilot::PilotSettings settings;
     settings.limitSeconds = request.limitSeconds;
-    settings.playButton = request.mode == Mode::race ? "BtnRace" : "BtnBanana";
+    settings.mode = request.mode == Mode::race ? autopilot::Mode::Race : autopilot::Mode::Banana;
     autopilot::Pilot pilot(request.routes, settings);
     Watcher watcher(request, pilot);
 
@@ -165,7 +164,7 @@ RunResult RecordRun(const RunRequest& request) {
     engine::FrameLoop::RemoveHook(engine::Phase::EndOfFrame, "rival_recorder");
     if (code != 0) throw std::runtime_error("the game run failed with code " + std::to_string(code));
     RunResult r = watcher.Finish();
-    if (r.why.empty() && !r.recorded && !request.untilMap) r.why = "no recording";
+    if (r.why.empty() && !r.recorded) r.why = "no recording";
     return r;
 }
 

@@ -21,12 +21,10 @@ struct RunRequest {
     Style style;
     std::filesystem::path content;                   // a content folder whose scene lists no rival recordings
     std::filesystem::path work;                      // a scratch folder (the data folder lives there)
-    std::filesystem::path out;                       // where the recording goes; empty with untilMap
+    std::filesystem::path out;                       // where the recording goes
     std::map<std::string, autopilot::Route> routes;  // the shaped route of the map, by root name
     std::string mapRoot;                             // the root name of the map's template
     double limitSeconds = 90.0;
-    // Only enter the mode and report the map it builds, then stop.
-    bool untilMap = false;
 };
 
 struct RunResult {

@@ -3,18 +3,20 @@
 // player enters the mode, steered by the autopilot's pilot in one style, and saved by the game's
 // own recorder (tools/rival_recorder/RivalRun.h).
 //
-//   rival_recorder search --content DIR --routes DIR [--routes DIR] --manifest FILE --out DIR
+//   rival_recorder search --skyroll BIN --content DIR --routes DIR [--routes DIR] --manifest FILE --out DIR
 //   rival_recorder make   --content DIR --routes DIR [--routes DIR] --manifest FILE --out DIR
-//   rival_recorder check  --content DIR --routes DIR [--routes DIR] --manifest FILE --built DIR
+//   rival_recorder check  --skyroll BIN --content DIR --routes DIR [--routes DIR] --manifest FILE --built DIR
 //   rival_recorder run    --mode race|banana --map N --seed S --style K --content DIR
 //                         --routes DIR --work DIR --out FILE
-//   rival_recorder map    --mode race|banana --seed S --content DIR --work DIR
 //
-// search tries the styles of every map in order until five runs are kept (a run with a death, or
-// without a finish in time, is dropped) and writes the recordings below --out and the manifest;
-// make runs the manifest's styles again into --out; check fails, naming `make rival-recordings`,
-// when the manifest's input hashes are stale or a seed no longer names its map, and makes the
-// first recording again and compares it byte for byte with the one in --built.
+// search finds each map's seed with the mode entry's seed search (the first seed whose draw names
+// the map, tools/autopilot/ModeEntry.h), then tries the map's styles in order until five runs are
+// kept (a run with a death, or without a finish in time, is dropped) and writes the recordings
+// below --out and the manifest; make runs the manifest's styles again into --out (the build step);
+// check fails, naming `make rival-recordings`, when the manifest's input hashes are stale or a
+// seed no longer names its map, and makes the first recording again and compares it byte for
+// byte with the one in --built. Every option but --skyroll and --work has a default or is named
+// in its line; --work (a scratch folder) defaults to one in the temporary folder.
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
@@ -32,6 +34,7 @@
 #include "engine/app/Options.h"
 #include "engine/io/InputFile.h"
 #include "engine/io/InputJson.h"
+#include "tools/autopilot/ModeEntry.h"
 #include "tools/autopilot/Route.h"
 #include "tools/rival_recorder/Manifest.h"
 #include "tools/rival_recorder/RivalRun.h"
@@ -49,12 +52,12 @@ constexpr int kPerMap = 5;
 constexpr double kRaceLimit = 90.0;
 constexpr double kBananaLimit = 60.0;
 // Seeds tried for a map before the search gives up.
-constexpr uint64_t kMaxSeed = 400;
+constexpr uint64_t kMaxSeed = 200;
 constexpr std::uint64_t kMaxSceneBytes = 16u << 20;
 
 struct Args {
     std::string command;
-    fs::path content, manifest, out, built, work;
+    fs::path content, manifest, out, built, work, skyroll;
     std::vector<fs::path> routes;
     Mode mode = Mode::race;
     int map = 1;
@@ -88,6 +91,8 @@ Args Parse(int argc, char** argv) {
             a.built = v;
         else if (k == "--work")
             a.work = v;
+        else if (k == "--skyroll")
+            a.skyroll = v;
         else if (k == "--mode")
             a.mode = rivals::ParseMode(v);
         else if (k == "--map")
@@ -214,23 +219,6 @@ int Run(const Args& a, const rivals::Style& style) {
     return 0;
 }
 
-int WhichMap(const Args& a) {
-    rivals::RunRequest r;
-    r.mode = a.mode;
-    r.seed = a.seed;
-    r.work = a.work;
-    r.untilMap = true;
-    r.content = PrepareContent(a.content, a.work);
-    const rivals::RunResult res = rivals::RecordRun(r);
-    for (int m = 1; m <= MapCount(a.content, a.mode); ++m)
-        if (RootOf(a.content, a.mode, m) == res.builtMap) {
-            std::cout << "map " << m << "\n";
-            return 0;
-        }
-    std::cout << "no map (" << (res.why.empty() ? res.builtMap : res.why) << ")\n";
-    return 3;
-}
-
 // --- The commands that run the game in child processes ---------------------------------------
 
 struct Child {
@@ -281,24 +269,29 @@ Child RunChild(const Args& a, Mode mode, int map, uint64_t seed, const rivals::S
                  work);
 }
 
-std::optional<int> SeedNames(const Args& a, Mode mode, uint64_t seed, const fs::path& work) {
-    const Child c = Spawn("map --content " + Quote(a.content) + " --mode " + rivals::ModeName(mode) +
-                              " --seed " + std::to_string(seed) + " --work " + Quote(work),
-                          work);
-    const std::string line = LastLine(c.output);
-    if (c.code != 0 || line.rfind("map ", 0) != 0) return std::nullopt;
-    const auto n = engine::app::ParseWholeNumber(line.substr(4), 999);
-    if (!n) return std::nullopt;
-    return static_cast<int>(*n);
+// The mode entry's seed search, on the content the runs play (the entry taps the mode's button
+// at the moment the pilot does, on a fresh store with the developer tools on, as a run has them).
+autopilot::SeedSearch EntrySearch(const Args& a, Mode mode, int map, const fs::path& work) {
+    autopilot::SeedSearch s;
+    s.skyroll = a.skyroll;
+    s.work = work / "entry";
+    s.store = work / "entry-store";
+    fs::remove_all(s.store);
+    fs::create_directories(s.store);
+    std::ofstream(s.store / "settings.json") << "{\"developerTools\": true}\n";
+    s.content = PrepareContent(a.content, work / "entry-content");
+    s.mode = mode == Mode::race ? autopilot::Mode::Race : autopilot::Mode::Banana;
+    s.map = RootOf(a.content, mode, map);
+    s.lastSeed = kMaxSeed;
+    return s;
 }
 
-// The first seed from 1 whose entry into the mode builds the map.
 uint64_t FirstSeedNaming(const Args& a, Mode mode, int map, const fs::path& work) {
-    if (MapCount(a.content, mode) == 1) return 1;
-    for (uint64_t seed = 1; seed <= kMaxSeed; ++seed)
-        if (SeedNames(a, mode, seed, work) == map) return seed;
-    throw std::runtime_error(std::string("no seed up to ") + std::to_string(kMaxSeed) + " names " +
-                             rivals::ModeName(mode) + " map " + std::to_string(map));
+    const auto seed = autopilot::FindSeed(EntrySearch(a, mode, map, work));
+    if (!seed)
+        throw std::runtime_error("no seed up to " + std::to_string(kMaxSeed) + " names " +
+                                 RootOf(a.content, mode, map));
+    return *seed;
 }
 
 std::vector<std::pair<Mode, int>> AllMaps(const Args& a) {
@@ -447,13 +440,18 @@ int Check(const Args& a) {
     std::mutex mu;
     Parallel(a, manifest.maps.size(), [&](size_t i) {
         const rivals::MapEntry& e = manifest.maps[i];
-        if (MapCount(a.content, e.mode) == 1 && e.seed == 1) return;
-        const auto named = SeedNames(a, e.mode, e.seed, work / ("seed" + std::to_string(i)));
-        if (named == e.map) return;
+        const fs::path w = work / ("seed" + std::to_string(i));
+        const autopilot::SeedSearch search = EntrySearch(a, e.mode, e.map, w);
+        std::string drawn;
+        try {
+            drawn = autopilot::DrawnMap(search, e.seed);
+        } catch (const std::exception& ex) {
+            drawn = ex.what();
+        }
+        if (drawn == search.map) return;
         std::lock_guard lock(mu);
         stale.push_back(std::string(rivals::ModeName(e.mode)) + " map " + std::to_string(e.map) + ": seed " +
-                        std::to_string(e.seed) + " now names " +
-                        (named ? "map " + std::to_string(*named) : std::string("no map")));
+                        std::to_string(e.seed) + " now names " + drawn);
     });
     // One recording made again is the same, byte for byte.
     if (stale.empty() && !manifest.maps.empty() && !manifest.maps[0].recordings.empty()) {
@@ -483,9 +481,8 @@ int Check(const Args& a) {
 int main(int argc, char** argv) {
     try {
         const Args a = Parse(argc, argv);
-        if (a.command == "run" || a.command == "map") {
+        if (a.command == "run") {
             if (a.work.empty()) throw std::runtime_error("--work is needed");
-            if (a.command == "map") return WhichMap(a);
             if (a.out.empty()) throw std::runtime_error("--out is needed");
             const auto& styles = rivals::Styles(a.mode);
             if (a.style >= static_cast<int>(styles.size()))
@@ -493,6 +490,8 @@ int main(int argc, char** argv) {
             return Run(a, styles[static_cast<size_t>(a.style)]);
         }
         if (a.manifest.empty()) throw std::runtime_error("--manifest is needed");
+        if ((a.command == "search" || a.command == "check") && a.skyroll.empty())
+            throw std::runtime_error("--skyroll is needed for the seed search");
         if (a.command == "search" || a.command == "make") {
             if (a.out.empty()) throw std::runtime_error("--out is needed");
             return a.command == "search" ? Search(a) : Make(a);
