@@ -114,18 +114,20 @@ json ReadJson(const fs::path& file) {
     return engine::io::ParseJson(engine::io::ReadFile(file.string(), kMaxSceneBytes, "content file"));
 }
 
-// Clears every rival manager's list of recordings in a scene, children included.
+// Empties every rival manager's lists of recordings in a scene, children included; each map keeps
+// its (now empty) entry, so every map number still has one.
 bool StripRecordings(json& objects) {
     bool changed = false;
     for (json& o : objects) {
-        for (json& c : o.value("components", json::array()).is_array() ? o["components"] : json::array()) {
-            const std::string type = c.value("type", "");
-            if ((type == "RacingControl" || type == "BananaModeMananger") && c.contains("fields") &&
-                c["fields"].contains("listMaps")) {
-                c["fields"]["listMaps"] = json::array();
+        if (o.contains("components") && o["components"].is_array())
+            for (json& c : o["components"]) {
+                const std::string type = c.value("type", "");
+                if ((type != "RacingControl" && type != "BananaModeMananger") || !c.contains("fields") ||
+                    !c["fields"].contains("listMaps") || !c["fields"]["listMaps"].is_array())
+                    continue;
+                for (json& map : c["fields"]["listMaps"]) map = json{{"data", json::array()}};
                 changed = true;
             }
-        }
         if (o.contains("children") && o["children"].is_array()) changed |= StripRecordings(o["children"]);
     }
     return changed;
