@@ -111,7 +111,8 @@ std::string InputsHash(const fs::path& content, Mode mode, int map, const autopi
             if (!seen.count(m)) todo.insert(m);
     }
     const json scene = engine::io::ParseJson(Read(content / "Scenes/Game.json"));
-    const json* ball = Named(scene.value("objects", json::array()), "TheBall");
+    const json objects = scene.value("objects", json::array());
+    const json* ball = Named(objects, "TheBall");
     if (!ball) throw std::runtime_error("the game scene has no TheBall");
     f.Add(ball->dump());
     f.Add(Read(content / "ProjectSettings.json"));
