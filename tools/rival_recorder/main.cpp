@@ -58,6 +58,8 @@ constexpr std::uint64_t kMaxSceneBytes = 16u << 20;
 struct Args {
     std::string command;
     fs::path content, manifest, out, built, work, skyroll;
+    // The runs' content, already prepared (PrepareContent) by the parent of a child run.
+    fs::path runContent;
     std::vector<fs::path> routes;
     Mode mode = Mode::race;
     int map = 1;
@@ -93,6 +95,8 @@ Args Parse(int argc, char** argv) {
             a.work = v;
         else if (k == "--skyroll")
             a.skyroll = v;
+        else if (k == "--run-content")
+            a.runContent = v;
         else if (k == "--mode")
             a.mode = rivals::ParseMode(v);
         else if (k == "--map")
@@ -211,7 +215,7 @@ int Run(const Args& a, const rivals::Style& style) {
     const autopilot::Route route = RouteFor(a, a.mode, a.map, style, routes);
     r.routes[route.root] = route;
     r.limitSeconds = a.mode == Mode::race ? kRaceLimit : kBananaLimit;
-    r.content = PrepareContent(a.content, a.work);
+    r.content = a.runContent.empty() ? PrepareContent(a.content, a.work) : a.runContent;
     const rivals::RunResult res = rivals::RecordRun(r);
     if (!res.recorded) {
         std::cout << "dropped: " << res.why << "\n";
@@ -252,6 +256,7 @@ Child Spawn(const std::string& args, const fs::path& work) {
 
 std::string CommonArgs(const Args& a) {
     std::string s = "--content " + Quote(a.content);
+    if (!a.runContent.empty()) s += " --run-content " + Quote(a.runContent);
     for (const fs::path& r : a.routes) s += " --routes " + Quote(r);
     return s;
 }
@@ -281,7 +286,7 @@ autopilot::SeedSearch EntrySearch(const Args& a, Mode mode, int map, const fs::p
     fs::remove_all(s.store);
     fs::create_directories(s.store);
     std::ofstream(s.store / "settings.json") << "{\"developerTools\": true}\n";
-    s.content = PrepareContent(a.content, work / "entry-content");
+    s.content = a.runContent.empty() ? PrepareContent(a.content, work / "entry-content") : a.runContent;
     s.mode = mode == Mode::race ? autopilot::Mode::Race : autopilot::Mode::Banana;
     s.map = RootOf(a.content, mode, map);
     s.lastSeed = kMaxSeed;
@@ -320,10 +325,12 @@ fs::path WorkDir(const Args& a) {
                           : a.work;
 }
 
-int Search(const Args& a) {
+int Search(const Args& given) {
+    Args a = given;
     const auto routes = AllRoutes(a.routes);
     const auto maps = AllMaps(a);
     const fs::path work = WorkDir(a);
+    a.runContent = PrepareContent(a.content, work);
     rivals::Manifest manifest;
     manifest.maps.resize(maps.size());
     std::mutex mu;
@@ -371,9 +378,11 @@ int Search(const Args& a) {
     return failures.empty() ? 0 : 1;
 }
 
-int Make(const Args& a) {
+int Make(const Args& given) {
+    Args a = given;
     const rivals::Manifest manifest = rivals::ReadManifest(a.manifest);
     const fs::path work = WorkDir(a);
+    a.runContent = PrepareContent(a.content, work);
     struct Job {
         const rivals::MapEntry* map;
         const rivals::Recording* rec;
@@ -415,10 +424,12 @@ std::string ReadAll(const fs::path& file) {
     return ss.str();
 }
 
-int Check(const Args& a) {
+int Check(const Args& given) {
+    Args a = given;
     const rivals::Manifest manifest = rivals::ReadManifest(a.manifest);
     const auto routes = AllRoutes(a.routes);
     const fs::path work = WorkDir(a);
+    a.runContent = PrepareContent(a.content, work);
     std::vector<std::string> stale;
     if (manifest.tool != rivals::kToolVersion)
         stale.push_back("the manifest was made by tool version " + std::to_string(manifest.tool) +
