@@ -17,6 +17,9 @@
 // seed no longer names its map, and makes the first recording again and compares it byte for
 // byte with the one in --built. Every option but --skyroll and --work has a default or is named
 // in its line; --work (a scratch folder) defaults to one in the temporary folder.
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
@@ -236,8 +239,11 @@ fs::path Self() {
     return fs::read_symlink("/proc/self/exe");
 }
 
+// A path as one word of the shell's command line.
 std::string Quote(const fs::path& p) {
-    return "'" + p.string() + "'";
+    std::string q = "'";
+    for (char c : p.string()) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
 }
 
 Child Spawn(const std::string& args, const fs::path& work) {
