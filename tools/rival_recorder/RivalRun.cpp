@@ -14,6 +14,7 @@
 #include "game/core/GameType.h"
 #include "game/core/Globals.h"
 #include "game/core/LevelMapControl.h"
+#include "game/play/BallBehaviourCustom.h"
 #include "game/play/GameRecorder.h"
 #include "game/play/TutorialRecordControl.h"
 #include "tools/autopilot/Pilot.h"
@@ -72,6 +73,9 @@ class Watcher {
         if (!started_) {
             if (game::Globals::appState() == game::AppState::game && recorder && Panel() &&
                 Panel()->gameObject().activeInHierarchy()) {
+                // A rival on the course would take bananas from the run being recorded.
+                if (!engine::GameObject::FindObjectsOfType<game::BallBehaviourCustom>().empty())
+                    return End("a rival is on the course: the run's scene lists rival recordings");
                 recorder->StartRecording();
                 started_ = true;
             }
