@@ -1,7 +1,7 @@
 #pragma once
 // How one rival drives: the same pilot as the course proofs, on a route shaped by a style. A race
 // rival keeps a lane beside the course's route and takes the slow stretches (turns, movers) at
-// its own pace; a banana rival rolls to the nearest banana it has not taken yet, at its own speed.
+// its own pace; a banana rival rolls along the course to the nearest banana it has not taken yet.
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -29,8 +29,10 @@ std::string Describe(const Style& s);
 // The race route moved sideways by the style's lane and timed by its speeds.
 autopilot::Route ShapeRace(const autopilot::Route& route, const Style& s);
 
-// The banana route of a map template (in the map's own frame): from the start anchor to the
-// nearest banana not yet taken, then the nearest from there, and so on; it ends still on the last.
-autopilot::Route BananaRoute(const std::filesystem::path& mapTemplate, const Style& s);
+// The banana route of a map: the map's own route (in the map's frame) with its bananas (from the
+// map's template) in their places along it, the nearest one not yet taken next; in the style's
+// lane and speeds, ending at rest on the last banana.
+autopilot::Route BananaRoute(const std::filesystem::path& mapTemplate, const autopilot::Route& course,
+                             const Style& s);
 
 }  // namespace rivals

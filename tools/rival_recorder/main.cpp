@@ -189,16 +189,16 @@ std::map<std::string, autopilot::Route> AllRoutes(const std::vector<fs::path>& d
 // The route the pilot follows on a map, in a style.
 autopilot::Route RouteFor(const Args& a, Mode mode, int map, const rivals::Style& style,
                           const std::map<std::string, autopilot::Route>& routes) {
-    if (mode == Mode::banana) return rivals::BananaRoute(a.content / rivals::MapTemplate(mode, map), style);
     const std::string root = RootOf(a.content, mode, map);
     auto it = routes.find(root);
-    if (it == routes.end()) throw std::runtime_error("no route for the race map " + root);
+    if (it == routes.end()) throw std::runtime_error("no route for the map " + root);
+    if (mode == Mode::banana)
+        return rivals::BananaRoute(a.content / rivals::MapTemplate(mode, map), it->second, style);
     return rivals::ShapeRace(it->second, style);
 }
 
 const autopilot::Route* BaseRoute(const Args& a, Mode mode, int map,
                                   const std::map<std::string, autopilot::Route>& routes) {
-    if (mode == Mode::banana) return nullptr;  // made from the map's template, which is hashed
     auto it = routes.find(RootOf(a.content, mode, map));
     return it == routes.end() ? nullptr : &it->second;
 }
@@ -400,6 +400,7 @@ int Make(const Args& given) {
     std::vector<std::string> failures, stale;
     Parallel(a, jobs.size(), [&](size_t i) {
         const Job& j = jobs[i];
+        fs::remove(a.out / j.rec->file);  // an old copy must not stand in for a run that saved none
         const Child c = RunChild(a, j.map->mode, j.map->map, j.map->seed, j.rec->style, a.out / j.rec->file,
                                  work / ("job" + std::to_string(i)));
         const std::string line = LastLine(c.output);

@@ -60,30 +60,36 @@ TEST(RivalStyle, ARaceLaneKeepsItsSideRoundATurnAndOnlyTheJumpKeepsItsSpeed) {
     EXPECT_EQ(s.root, "Race 009");
 }
 
-// From the start the nearest banana not yet taken comes next, whatever the template's order; the
-// lane is beside each leg; the route ends at rest on the last banana.
-TEST_F(RivalFiles, ABananaRivalTakesTheNearestBananaNextAndEndsAtRestOnTheLast) {
-    Write("Bananas_009_v01.json", R"({"name": "Bananas 009", "children": [
+// The bananas come in their places along the map's route, whatever the template's order: the
+// nearest one not yet taken next, each at the speed of its stretch; the route ends at rest on the
+// last banana, and what lies beyond it is left out.
+TEST_F(RivalFiles, ABananaRivalTakesTheNearestBananaAlongTheRouteNextAndEndsAtRestOnTheLast) {
+    Write("Bananas_009_v01.json", R"({"name": "Bananas_009_v01", "children": [
         {"name": "Level Start", "transform": {"position": [0, 0, 2]}},
-        {"name": "Far", "template": "Prefabs/Banana", "transform": {"position": [0, 0, 30]}},
+        {"name": "Far", "template": "Prefabs/Banana", "transform": {"position": [15, 0, 21]}},
         {"name": "Ground", "template": "Prefabs/Platform", "transform": {"position": [0, 0, 10]}},
-        {"name": "Side", "template": "Prefabs/Banana", "transform": {"position": [3, 0, 12]}},
-        {"name": "Near", "template": "Prefabs/Banana", "transform": {"position": [0, 0, 8]}}]})");
-    const autopilot::Route r = rivals::BananaRoute(dir_ / "Bananas_009_v01.json", {0, 0.5f, 1.0f, 1.0f});
-    EXPECT_EQ(r.root, "Bananas 009");
-    ASSERT_EQ(r.points.size(), 4u);
-    ExpectNear(r.points[0].p, {0, 0, 2});
-    ExpectNear(r.points[1].p, {0.5f, 0, 8});                            // Near, reached heading +Z
-    ExpectNear(r.points[2].p, {3 + 0.5f * 0.8f, 0, 12 - 0.5f * 0.6f});  // Side, the leg (3, 4)
-    ExpectNear(r.points[3].p,
-               {0.5f * 18 / std::hypot(3.0f, 18.0f), 0, 30 + 0.5f * 3 / std::hypot(3.0f, 18.0f)});
-    EXPECT_FLOAT_EQ(r.points[1].speed, 7.0f);
-    EXPECT_FLOAT_EQ(r.points[3].speed, 0.0f);
-    EXPECT_TRUE(r.points[3].finish);
+        {"name": "Mid", "template": "Prefabs/Banana", "transform": {"position": [-1, 0, 15]}},
+        {"name": "Near", "template": "Prefabs/Banana", "transform": {"position": [1, 0, 5]}}]})");
+    autopilot::Route course;
+    course.root = "Bananas_009_v01";
+    course.points = {{{0, 0, 0}, 11, false, false, ""},
+                     {{0, 0, 20}, 8, false, false, ""},
+                     {{20, 0, 20}, 11, false, false, ""},
+                     {{40, 0, 20}, 0, false, true, ""}};
+    const autopilot::Route r =
+        rivals::BananaRoute(dir_ / "Bananas_009_v01.json", course, {0, 0.0f, 0.75f, 0.5f});
+    EXPECT_EQ(r.root, "Bananas_009_v01");
+    ASSERT_EQ(r.points.size(), 5u);
+    const Vec3 want[] = {{0, 0, 0}, {1, 0, 5}, {-1, 0, 15}, {0, 0, 20}, {15, 0, 21}};
+    const float speed[] = {11 * 0.5f, 11 * 0.5f, 11 * 0.5f, 8 * 0.75f, 0.0f};
+    for (size_t i = 0; i < 5; ++i) {
+        ExpectNear(r.points[i].p, want[i]);
+        EXPECT_FLOAT_EQ(r.points[i].speed, speed[i]) << i;
+        EXPECT_EQ(r.points[i].finish, i == 4) << i;
+    }
 
-    Write("NoStart.json", R"({"name": "Bananas 010", "children": [
-        {"name": "B", "template": "Prefabs/Banana", "transform": {"position": [0, 0, 8]}}]})");
-    EXPECT_THROW(rivals::BananaRoute(dir_ / "NoStart.json", {}), std::runtime_error);
+    Write("NoBanana.json", R"({"name": "Bananas_010_v01", "children": []})");
+    EXPECT_THROW(rivals::BananaRoute(dir_ / "NoBanana.json", course, {}), std::runtime_error);
 }
 
 // The hash follows what a run depends on: a prefab placed through another one, the gate, the
