@@ -13,7 +13,7 @@
 namespace rivals {
 
 // Bump when the tool's driving changes what a run records.
-inline constexpr int kToolVersion = 1;
+inline constexpr int kToolVersion = 2;
 inline constexpr const char* kRegenerate = "make rival-recordings";
 
 struct Recording {
