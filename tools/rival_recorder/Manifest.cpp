@@ -130,6 +130,13 @@ std::string InputsHash(const fs::path& content, Mode mode, int map, const autopi
     return f.Hex();
 }
 
+int FrameCount(const std::string& recording) {
+    int frames = 0;
+    for (size_t at = recording.find("<b "); at != std::string::npos; at = recording.find("<b ", at + 3))
+        ++frames;
+    return frames;
+}
+
 Manifest ReadManifest(const fs::path& file) {
     const json doc = engine::io::ParseJson(Read(file));
     Manifest m;

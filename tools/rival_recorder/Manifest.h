@@ -51,6 +51,9 @@ std::string RecordingFile(Mode mode, int map, int k);
 std::string InputsHash(const std::filesystem::path& content, Mode mode, int map,
                        const autopilot::Route* route);
 
+// The "b" elements (recorded steps) of a recording's text.
+int FrameCount(const std::string& recording);
+
 Manifest ReadManifest(const std::filesystem::path& file);
 void WriteManifest(const std::filesystem::path& file, const Manifest& m);
 

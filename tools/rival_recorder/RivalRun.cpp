@@ -18,6 +18,7 @@
 #include "game/play/GameRecorder.h"
 #include "game/play/TutorialRecordControl.h"
 #include "tools/autopilot/Pilot.h"
+#include "tools/rival_recorder/Manifest.h"
 
 namespace fs = std::filesystem;
 
@@ -101,8 +102,7 @@ class Watcher {
         fs::copy_file(savedFile_, request_.out, fs::copy_options::overwrite_existing);
         std::ifstream in(request_.out, std::ios::binary);
         const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        for (size_t at = text.find("<b "); at != std::string::npos; at = text.find("<b ", at + 3))
-            ++result_.frames;
+        result_.frames = FrameCount(text);
         result_.recorded = result_.why.empty();
         return result_;
     }

@@ -57,6 +57,8 @@ constexpr double kBananaLimit = 60.0;
 // Seeds tried for a map before the search gives up.
 constexpr uint64_t kMaxSeed = 200;
 constexpr std::uint64_t kMaxSceneBytes = 16u << 20;
+// Below the output folder: what `make` wrote, read by `check`.
+constexpr const char* kMadeFile = "Recordings/.rivals-made";
 
 struct Args {
     std::string command;
@@ -420,6 +422,10 @@ int Make(const Args& given) {
         std::cerr << "rival_recorder: the rival recordings no longer come out as the manifest says; run `"
                   << rivals::kRegenerate << "` and commit tools/rival_recorder/manifest.json\n";
     if (!failures.empty()) return 1;
+    // What the check reads of this build's making: the recordings that came out otherwise.
+    std::ofstream made(a.out / kMadeFile, std::ios::trunc);
+    made << "made " << jobs.size() << " recordings\n";
+    for (const auto& f : stale) made << "stale: " << f << "\n";
     std::cout << "rival_recorder: made " << jobs.size() << " recordings\n";
     return 0;
 }
@@ -473,6 +479,18 @@ int Check(const Args& given) {
         stale.push_back(std::string(rivals::ModeName(e.mode)) + " map " + std::to_string(e.map) + ": seed " +
                         std::to_string(e.seed) + " now names " + drawn);
     });
+    // The build's recordings came out as the manifest says: every run kept, with its frames.
+    if (std::ifstream made(a.built / kMadeFile); made) {
+        for (std::string line; std::getline(made, line);)
+            if (line.rfind("stale: ", 0) == 0) stale.push_back("the build made " + line.substr(7));
+    }
+    for (const auto& e : manifest.maps)
+        for (const auto& r : e.recordings) {
+            const int frames = rivals::FrameCount(ReadAll(a.built / r.file));
+            if (frames != r.frames)
+                stale.push_back(r.file + " in the build has " + std::to_string(frames) +
+                                " frames, the manifest says " + std::to_string(r.frames));
+        }
     // One recording made again is the same, byte for byte.
     if (stale.empty() && !manifest.maps.empty() && !manifest.maps[0].recordings.empty()) {
         const rivals::MapEntry& e = manifest.maps[0];
