@@ -41,6 +41,7 @@ release: deps
 
 bench: release
 	@./scripts/course-bench.sh build/release 10000 5
+	@./scripts/frame-bench.sh build/release
 	@./scripts/with-display.sh ./build/release/bench/window_fps/window_fps --frames=800
 	@./scripts/with-display.sh ./build/release/bench/window_fps/window_fps --frames=800 --portal
 

@@ -107,7 +107,13 @@ void Runtime::ForStarted(const char* name, F&& call) {
         if (!e.cb->alive) continue;
         Behaviour& b = *e.b;
         if (!b.started_ || !b.enabled_ || !b.gameObject().activeInHierarchy()) continue;
-        Guard(b, name, [&] { call(b); });
+        // Called straight rather than through Guard's std::function, as this runs for every
+        // behaviour three times a frame; a failure is still reported by Guard, rethrown there.
+        try {
+            call(b);
+        } catch (const std::exception&) {
+            Guard(b, name, [] { throw; });
+        }
     }
 }
 

@@ -1,6 +1,6 @@
 #include "engine/input/KeyNames.h"
 
-#include <algorithm>
+#include <unordered_set>
 
 namespace engine {
 
@@ -23,8 +23,10 @@ const std::vector<std::string>& KeyNames::All() {
 }
 
 bool KeyNames::IsValid(std::string_view name) {
-    const auto& names = All();
-    return std::find(names.begin(), names.end(), name) != names.end();
+    // Asked for every key of every frame (the key queries check their name), so not a scan of the
+    // list; the views point into All()'s strings, which live as long as the program.
+    static const std::unordered_set<std::string_view> names(All().begin(), All().end());
+    return names.count(name) != 0;
 }
 
 }  // namespace engine

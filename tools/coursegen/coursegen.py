@@ -19,6 +19,10 @@ plans alone.
     python3 tools/coursegen/coursegen.py --fixtures     # every fixture plan is rejected as it expects
     python3 tools/coursegen/coursegen.py --plan P --out DIR
                                                         # one plan into DIR/content and DIR/routes
+    python3 tools/coursegen/coursegen.py --report [PLAN ...]
+                                                        # per course of every plan (or of these):
+                                                        # its bodies, colliders and running
+                                                        # elements, and the busiest (report.py)
 """
 
 import argparse
@@ -29,6 +33,7 @@ import pathlib
 import sys
 import tempfile
 
+import report
 import road
 from rng import Rng
 
@@ -586,12 +591,23 @@ def all_plans():
     return sorted(PLANS.glob("*.json"))
 
 
+def print_report(plans):
+    """The report over the courses of the plans; the random pieces are known by their sets' kinds."""
+    files, kinds = [], {}
+    for plan_set in map(load_set, plans):
+        for f in make_set(plan_set):
+            files.append(f)
+            kinds[f[0]] = plan_set.get("kind")
+    print("\n".join(report.report(files, kinds.get, ROOT / "content")))
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     ap.add_argument("--check", action="store_true")
     ap.add_argument("--fixtures", action="store_true")
     ap.add_argument("--plan", type=pathlib.Path)
     ap.add_argument("--out", type=pathlib.Path)
+    ap.add_argument("--report", nargs="*", type=pathlib.Path, metavar="PLAN")
     args = ap.parse_args()
     try:
         if args.fixtures:
@@ -609,6 +625,9 @@ def main():
                     else:
                         print("%s: %s" % (f.name, e))
             sys.exit(1 if bad else 0)
+        if args.report is not None:
+            print_report([p.resolve() for p in args.report] or all_plans())
+            return
         if args.plan:
             out = args.out or pathlib.Path(".")
             write(make_set(load_set(args.plan.resolve())), out / "content", out / "routes")
