@@ -24,7 +24,8 @@ else
   # own progress alone.
   store="$(mktemp -d)"
   trap 'rm -rf "$store"' EXIT
-  options=(--data-dir "$store")
+  # The seed whose draw at the second course's mini-map entry is the straight mini map 001.
+  options=(--data-dir "$store" --seed 54)
   echo "No display: playing the headless demo for $seconds s (the audio lines are what a player would hear)."
 fi
 # Debug level for the null mixer's journal ("audio: ..."); other debug lines are left out.

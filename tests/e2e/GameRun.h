@@ -117,9 +117,9 @@ class GameRunTest : public HeadlessRun {
         const fs::path file = dir_ / (name + ".txt");
         std::ofstream(file) << script;
         const fs::path dumpFile = dir_ / (name + ".json");
-        const Result r =
-            RunGame("--scene 1 --seed 3 --frames " + std::to_string(frames) + " --script " + file.string() +
-                    " --data-dir " + (dir_ / name).string() + " --dump " + dumpFile.string() + " " + extra);
+        const Result r = RunGame("--scene 1 --seed " + std::to_string(seed_) + " --frames " +
+                                 std::to_string(frames) + " --script " + file.string() + " --data-dir " +
+                                 (dir_ / name).string() + " --dump " + dumpFile.string() + " " + extra);
         GameRun run{r.code, r.output, {}};
         if (fs::exists(dumpFile)) run.dump = Json::parse(Slurp(dumpFile));
         return run;
@@ -130,15 +130,21 @@ class GameRunTest : public HeadlessRun {
         std::ofstream(file) << script;
         const fs::path dumpFile = dir_ / (name + ".json");
         const std::string content = content_.empty() ? "" : " --content " + content_.string();
-        const Result r = RunGame(options + "--seed 3 --log-level debug --seconds " + std::to_string(seconds) +
-                                 " --script " + file.string() + " --data-dir " + (dir_ / name).string() +
-                                 " --dump " + dumpFile.string() + content);
+        const Result r =
+            RunGame(options + "--seed " + std::to_string(seed_) + " --log-level debug --seconds " +
+                    std::to_string(seconds) + " --script " + file.string() + " --data-dir " +
+                    (dir_ / name).string() + " --dump " + dumpFile.string() + content);
         GameRun run{r.code, r.output, {}};
         if (fs::exists(dumpFile)) run.dump = Json::parse(Slurp(dumpFile));
         return run;
     }
     // A content folder for the runs (tests/support/ContentFolder.h); the packaged one when empty.
     fs::path content_;
+    // The seed of the runs' random source.
+    uint64_t seed_ = 3;
+    // The seed of the hand-made demo (demo/play.txt): its draw at level 002's mini-map entry is
+    // mini map 001, the straight map its swipes finish (scripts/run-game.sh plays it with it too).
+    static constexpr uint64_t kDemoSeed = 54;
 
     static std::string Script(const std::string& relative) {
         return Slurp(fs::path(SKYROLL_SOURCE_DIR) / relative);

@@ -209,6 +209,7 @@ TEST_F(PlayModesRun, ABananaRunQuitFromPlayEndsNoLevelAfterwards) {
 
 TEST_F(PlayModesRun, TheDemoEntersARaceAndComesBack) {
     // The demo of `make run` itself, which counts from launch: two courses, then a race and back.
+    seed_ = kDemoSeed;
     const e2e::GameRun r = PlayFromStartup(Script("demo/play.txt"), 58, "demo");
     ASSERT_EQ(r.code, 0) << r.output;
     const size_t race = r.output.find("UIControl.PlayRace()");

@@ -16,6 +16,16 @@ using e2e::Json;
 using e2e::Object;
 namespace fs = std::filesystem;
 
+namespace {
+
+size_t Count(const std::string& text, const std::string& what) {
+    size_t n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size())) ++n;
+    return n;
+}
+
+}  // namespace
+
 class PortalsRun : public e2e::GameRunTest {
   protected:
     // The data folder `name` with a store whose saved progress stands at level `index`: a first
@@ -47,9 +57,10 @@ class PortalsRun : public e2e::GameRunTest {
         const fs::path file = dir_ / (name + ".txt");
         std::ofstream(file) << e2e::Later(script, e2e::kHandOver);
         const fs::path dumpFile = dir_ / (name + ".json");
-        const e2e::Result r = e2e::RunGame("--seed 3 --log-level debug --frames " + std::to_string(frames) +
-                                           " --script " + file.string() + " --data-dir " +
-                                           (dir_ / name).string() + " --dump " + dumpFile.string());
+        const e2e::Result r =
+            e2e::RunGame("--seed " + std::to_string(seed_) + " --log-level debug --frames " +
+                         std::to_string(frames) + " --script " + file.string() + " --data-dir " +
+                         (dir_ / name).string() + " --dump " + dumpFile.string());
         e2e::GameRun run{r.code, r.output, {}};
         if (fs::exists(dumpFile)) run.dump = Json::parse(e2e::Slurp(dumpFile));
         return run;
@@ -68,6 +79,8 @@ class PortalsRun : public e2e::GameRunTest {
 
 TEST_F(PortalsRun, Level002sSidePathLeadsIntoAMiniMapAndItsEndPortalBackToTheReturnPointAndOnToTheGate) {
     const std::string script = Script("tests/e2e/minimap002.txt");
+    // The seed whose draw at the entry is mini map 001, the straight map the script's swipes finish.
+    seed_ = 13;
     SaveAtLevel("road", 1);
     const e2e::GameRun whole =
         PlayFromStartup(e2e::Later(script, e2e::kHandOver), 24.0 + e2e::kHandOver, "road");
@@ -94,7 +107,8 @@ TEST_F(PortalsRun, Level002sSidePathLeadsIntoAMiniMapAndItsEndPortalBackToTheRet
     ASSERT_EQ(in.code, 0) << in.output;
     const Json& manager = *Fields(in.dump, "GameManager", "GameManager");
     EXPECT_EQ(manager["gameType"], "portal");
-    EXPECT_EQ(manager["currentLevel"], "MiniMap 001");
+    EXPECT_EQ(manager["currentLevel"], "001_v01");
+    EXPECT_EQ(manager["idsRnd"], 0);
     EXPECT_EQ(manager["previousGate"], "GateMiniMap");
     EXPECT_EQ(manager["finishPortal"], "FinishPortal");
     EXPECT_EQ((*e2e::Child(*e2e::Child(*Object(in.dump, "GateMiniMap"), "Rings"), "Ring1"))["activeSelf"],
@@ -152,7 +166,10 @@ TEST_F(PortalsRun, TheCameraPassingThroughLevel003sPortalTakesThePlayerIntoTheNe
     EXPECT_NE(r.output.find("play '003_v01/WorldPortal' clip 'Audio/Portal'"), std::string::npos);
 }
 
+// From a fresh store, as a player first meets a mini map: the first course, Continue, and the second
+// course's entry, which leads into the mini map; its end portal leads back and the level is won.
 TEST_F(PortalsRun, TheDemoTakesTheMiniMapRoadOnTheSecondCourse) {
+    seed_ = kDemoSeed;
     const e2e::GameRun r = PlayFromStartup(Script("demo/play.txt"), 35.0, "demo");
     ASSERT_EQ(r.code, 0) << r.output;
     const size_t into = r.output.find("UIControl.PlayMiniMap()");
@@ -160,8 +177,36 @@ TEST_F(PortalsRun, TheDemoTakesTheMiniMapRoadOnTheSecondCourse) {
     ASSERT_NE(into, std::string::npos);
     ASSERT_NE(back, std::string::npos);
     EXPECT_LT(into, back);
+    EXPECT_EQ(r.output.find("UIControl.PlayMiniMap()"), r.output.rfind("UIControl.PlayMiniMap()"));
+    // The mini map drawn is 001, whose four coins the ball takes on its way to the end portal.
+    EXPECT_NE(r.output.find("LogEventPlayMiniMap(0)", into), std::string::npos);
+    EXPECT_EQ(Count(r.output.substr(into, back - into), "UIControl.CreateText(+10)"), 4u)
+        << r.output.substr(into, back - into);
     // After the return, the second course ends at its gate.
     EXPECT_NE(r.output.find("UIControl.CallEndGame()", back), std::string::npos);
     EXPECT_EQ((*Fields(r.dump, "GameManager", "GameManager"))["currentLevel"], "002_v01");
     EXPECT_NE(r.output.find("after 0 falls;"), std::string::npos);
+}
+
+// Through level 003's world portal and back: the camera crossing the plane again takes the player
+// back into the first world, which stays selected, and the world it showed is remembered as the
+// last shown, so the next portal set up shows the one after it.
+TEST_F(PortalsRun, CrossingLevel003sPortalAndBackLeavesTheFirstWorldWithTheNextOneLastShown) {
+    SaveAtLevel("through", 2);
+    const std::string script = Script("tests/e2e/portal003back.txt");
+    const e2e::GameRun through = Play(script, 4.5, "through");
+    ASSERT_EQ(through.code, 0) << through.output;
+    EXPECT_EQ(Worlds(through)["IndexWorldmap"], 1);
+
+    SaveAtLevel("back", 2);
+    const e2e::GameRun r = Play(script, 7.6, "back");
+    ASSERT_EQ(r.code, 0) << r.output;
+    const Json& portal = *Fields(r.dump, "003_v01/WorldPortal", "PortalEnviroment");
+    EXPECT_EQ(portal["direction"], 0);
+    EXPECT_LT((*Object(r.dump, "Z Camera"))["position"][2].get<double>(),
+              (*Object(r.dump, "003_v01/WorldPortal"))["position"][2].get<double>());
+    EXPECT_EQ(Worlds(r)["IndexWorldmap"], 0);
+    EXPECT_EQ(Worlds(r)["IndexLast"], 1);
+    EXPECT_EQ(r.dump["render"]["sky"], "Skies/Meadow");
+    EXPECT_EQ((*Object(r.dump, "Snow/Snow1"))["activeSelf"], false);
 }

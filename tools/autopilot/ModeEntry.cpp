@@ -1,10 +1,13 @@
 #include "tools/autopilot/ModeEntry.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
+#include <thread>
+#include <vector>
 
 #include "engine/io/InputFile.h"
 #include "engine/io/InputJson.h"
@@ -69,30 +72,40 @@ std::string ModeTapLine(Mode mode) {
 }
 
 std::string DrawnMap(const SeedSearch& s, uint64_t seed) {
-    const fs::path store = s.work / "store", script = s.work / "entry.txt", dump = s.work / "entry.json";
-    fs::create_directories(s.work);
-    fs::remove_all(store);
+    // Each try in its own folder, so that several can run at once.
+    const fs::path work = s.work / ("seed-" + std::to_string(seed));
+    const fs::path store = work / "store", dump = work / "entry.json";
+    const fs::path script = s.road.empty() ? work / "entry.txt" : s.road;
+    fs::remove_all(work);
+    fs::create_directories(work);
     fs::copy(s.store, store, fs::copy_options::recursive);
-    std::ofstream(script, std::ios::trunc) << ModeTapLine(s.mode);
-    const int frames = static_cast<int>((kModeTapSeconds + kDrawSeconds) * kFps);
+    if (s.road.empty()) std::ofstream(script, std::ios::trunc) << ModeTapLine(s.mode);
+    const int64_t frames =
+        s.road.empty() ? static_cast<int64_t>((kModeTapSeconds + kDrawSeconds) * kFps) : s.roadFrames;
     std::string cmd = Quoted(s.skyroll) + " --headless --seed " + std::to_string(seed) + " --frames " +
                       std::to_string(frames) + " --script " + Quoted(script) + " --data-dir " +
                       Quoted(store) + " --dump " + Quoted(dump) + " --log-level warn";
     if (!s.content.empty()) cmd += " --content " + Quoted(s.content);
-    cmd += " > " + Quoted(s.work / "entry.log") + " 2>&1";
+    cmd += " > " + Quoted(work / "entry.log") + " 2>&1";
     if (std::system(cmd.c_str()) != 0)
         throw std::runtime_error("the mode entry's run with seed " + std::to_string(seed) + " failed: see " +
-                                 (s.work / "entry.log").string());
+                                 (work / "entry.log").string());
     const nlohmann::json doc = engine::io::ParseJson(engine::io::ReadFile(dump.string(), 256u << 20, "dump"));
     for (const nlohmann::json& o : doc["scenes"][0]["objects"]) {
         if (o.value("name", "") != "GameManager") continue;
         for (const nlohmann::json& c : o["components"]) {
             if (c["type"] != "GameManager") continue;
             const nlohmann::json& f = c["fields"];
-            if (f.value("gameType", "") != ModeGameType(s.mode))
+            std::string drawn = f.value("currentLevel", "");
+            if (!s.road.empty()) {
+                // The road may miss the entry with another seed: then nothing is drawn.
+                if (f.value("gameType", "") != "portal") drawn.clear();
+            } else if (f.value("gameType", "") != ModeGameType(s.mode)) {
                 throw std::runtime_error(std::string("the tap of ") + ModeButton(s.mode) +
                                          " did not enter the mode (seed " + std::to_string(seed) + ")");
-            return f.value("currentLevel", "");
+            }
+            fs::remove_all(work);
+            return drawn;
         }
     }
     throw std::runtime_error("the mode entry's dump has no GameManager");
@@ -102,6 +115,32 @@ std::optional<uint64_t> FindSeed(const SeedSearch& s) {
     for (uint64_t seed = s.firstSeed; seed <= s.lastSeed; ++seed)
         if (DrawnMap(s, seed) == s.map) return seed;
     return std::nullopt;
+}
+
+std::map<std::string, uint64_t> FindSeeds(const SeedSearch& s, const std::set<std::string>& maps, int jobs) {
+    std::map<std::string, uint64_t> found;
+    jobs = std::max(1, jobs);
+    for (uint64_t first = s.firstSeed; first <= s.lastSeed && found.size() < maps.size(); first += jobs) {
+        // A batch of seeds at a time, read in seed order, so each map gets its first seed.
+        const uint64_t last = std::min(s.lastSeed, first + jobs - 1);
+        std::vector<std::string> drawn(last - first + 1), errors(last - first + 1);
+        std::vector<std::thread> runs;
+        for (uint64_t seed = first; seed <= last; ++seed)
+            runs.emplace_back([&, seed] {
+                try {
+                    drawn[seed - first] = DrawnMap(s, seed);
+                } catch (const std::exception& e) {
+                    errors[seed - first] = e.what();
+                }
+            });
+        for (std::thread& t : runs) t.join();
+        for (uint64_t seed = first; seed <= last; ++seed) {
+            if (!errors[seed - first].empty()) throw std::runtime_error(errors[seed - first]);
+            const std::string& map = drawn[seed - first];
+            if (maps.contains(map) && !found.contains(map)) found[map] = seed;
+        }
+    }
+    return found;
 }
 
 }  // namespace autopilot

@@ -11,9 +11,16 @@
 //
 // Both the short run and the pilot tap the button at kModeTapSeconds from launch, on the same
 // frame, so the long run draws the same map as the short one.
+//
+// A mini map is entered through a portal on a level instead: the short run then plays the road
+// into the level's entry (an input script the pilot made) to just after the mode switch's first
+// action, which draws the mini map. The road is the same for every seed, so one pass over the
+// seeds finds a seed for every mini map (FindSeeds).
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <optional>
+#include <set>
 #include <string>
 
 namespace autopilot {
@@ -44,6 +51,10 @@ struct SeedSearch {
     std::string map;
     uint64_t firstSeed = 1;
     uint64_t lastSeed = 200;
+    // Instead of the mode's tap, the road into a mini-map entry: its input script and the frames
+    // of the short run. A run that does not end in a mini map draws nothing ("").
+    std::filesystem::path road;
+    int64_t roadFrames = 0;
 };
 
 // The root name of the level the game builds for `search.mode` when its button is tapped with
@@ -54,5 +65,10 @@ std::string DrawnMap(const SeedSearch& search, uint64_t seed);
 // The first seed from firstSeed to lastSeed whose draw names `search.map`; nullopt when none does.
 // Throws as DrawnMap does.
 std::optional<uint64_t> FindSeed(const SeedSearch& search);
+
+// The first seed, from firstSeed on, whose draw names each of `maps`, trying `jobs` seeds at a time;
+// the search stops when every map has its seed or at lastSeed (maps never drawn are missing).
+std::map<std::string, uint64_t> FindSeeds(const SeedSearch& search, const std::set<std::string>& maps,
+                                          int jobs);
 
 }  // namespace autopilot

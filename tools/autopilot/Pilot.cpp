@@ -73,26 +73,36 @@ void Pilot::Fail(const std::string& why) {
     done_ = true;
 }
 
-bool Pilot::BuildWorldRoute() {
+bool Pilot::BuildWorldRoute(bool counted) {
     route_.clear();
     progress_ = 0;
     lastBall_.reset();
     auto manager = game::GameManager::Instance();
     if (!manager || !manager->currentLevel) return false;
     engine::GameObject& level = manager->currentLevel->gameObject();
-    report_.courses.push_back(level.name);
-    auto add = [&](const Route& r, const engine::Transform& frame) {
-        for (const RoutePoint& p : r.points)
+    if (counted) report_.courses.push_back(level.name);
+    auto add = [&](const std::vector<RoutePoint>& points, const engine::Transform& frame) {
+        for (const RoutePoint& p : points)
             route_.push_back({frame.TransformPoint(p.p), p.speed, p.jump, p.finish,
                               p.mover.empty() ? nullptr : frame.Find(p.mover)});
     };
-    if (auto it = routes_.find(level.name); it != routes_.end()) {
-        add(it->second, level.transform());
+    if (manager->GetGameType() == game::GameType::portal) {
+        // A mini map: its root is named like a designed level, so it is found by its path.
+        std::string path = manager->nameMiniMaplLevel;
+        char number[16];
+        std::snprintf(number, sizeof number, "%03d", manager->IdsRnd() + 1);
+        if (const size_t hole = path.find("{0}"); hole != std::string::npos) path.replace(hole, 3, number);
+        report_.miniMaps.push_back(path);
+        if (auto it = routes_.find(path); it != routes_.end()) add(it->second.points, level.transform());
+    } else if (auto it = routes_.find(level.name); it != routes_.end()) {
+        const bool entry = settings_.takeEntry && !entered_ && !it->second.entry.empty();
+        add(entry ? it->second.entry : it->second.points, level.transform());
     } else {
         // A composed level: its pieces, in course order, each with its own route.
         for (int i = 0; i < level.transform().childCount(); ++i) {
             engine::Transform& piece = level.transform().GetChild(i);
-            if (auto r = routes_.find(piece.gameObject().name); r != routes_.end()) add(r->second, piece);
+            if (auto r = routes_.find(piece.gameObject().name); r != routes_.end())
+                add(r->second.points, piece);
         }
     }
     return route_.size() >= 2;
@@ -144,6 +154,14 @@ void Pilot::Frame(engine::ScriptedInput& script) {
     switch (stage_) {
         case Stage::Launch:
             if (settings_.mode != Mode::Normal) return LaunchMode(script);
+            if (settings_.takeEntry && !settings_.road.empty()) {
+                // The whole road at once: the script delivers each event on its own frame.
+                for (const engine::ScriptEvent& e : settings_.road) {
+                    script.Append(e);
+                    events_.push_back(e);
+                }
+                return setStage(Stage::Road);
+            }
             // The home screen is open, the curtain gone and the chain waiting: Play.
             if (Visible("BtnPlay") && !Visible("Loading") &&
                 game::Game::gameState() == game::GameState::ReadyToStart &&
@@ -171,6 +189,18 @@ void Pilot::Frame(engine::ScriptedInput& script) {
             return;
         }
         case Stage::Steer:
+            if (Visible("Loading")) {
+                // A portal took the ball: the loading overlay covers the mode switch. The finger
+                // is lifted where it is and play is awaited on the other side.
+                if (fingerDown_) {
+                    Emit(script, ScriptVerb::Up, finger_);
+                    fingerDown_ = false;
+                }
+                report_.switchFrames.push_back(frame_);
+                entered_ = true;
+                setStage(Stage::Switch);
+                return;
+            }
             if (game::Globals::appState() == game::AppState::menu) {
                 report_.finishFrames.push_back(frame_ - 1);
                 ++finishedCourses_;
@@ -195,6 +225,44 @@ void Pilot::Frame(engine::ScriptedInput& script) {
             }
             Steer(script);
             return;
+        case Stage::Road:
+            // The road plays itself: Play, then the swipes into the entry.
+            if (report_.playFrames.empty() && game::Globals::appState() == game::AppState::game) {
+                report_.playFrames.push_back(frame_);
+                if (auto manager = game::GameManager::Instance(); manager && manager->currentLevel)
+                    report_.courses.push_back(manager->currentLevel->gameObject().name);
+            }
+            // (The start-up's curtain, of the same name, has gone by the time play starts.)
+            if (!report_.playFrames.empty() && Visible("Loading")) {
+                report_.switchFrames.push_back(frame_);
+                entered_ = true;
+                fingerDown_ = false;
+                setStage(Stage::Switch);
+            } else if (inStage > settings_.limitSeconds * kFps) {
+                Fail("the road did not reach the mini-map entry");
+            }
+            return;
+        case Stage::Switch: {
+            if (settings_.framesAfterEntry >= 0 && inStage >= settings_.framesAfterEntry) {
+                report_.finished = true;
+                report_.lastFrame = frame_;
+                stage_ = Stage::Done;
+                done_ = true;
+                return;
+            }
+            auto ball = game::BallBehaviour::GetInstance();
+            if (!Visible("Loading") && game::Globals::appState() == game::AppState::game && ball &&
+                ball->isActive && ball->processTouch) {
+                if (!BuildWorldRoute(false)) return Fail("no route past the portal");
+                searchAll_ = true;
+                stoppedFrames_ = 0;
+                setStage(Stage::Steer);
+                Steer(script);
+            } else if (inStage > 10 * kFps) {
+                Fail("play did not start again after the portal");
+            }
+            return;
+        }
         case Stage::Continue:
             if (Visible("BtnContinue")) {
                 if (inStage < kFps) return;
@@ -238,9 +306,12 @@ void Pilot::Steer(engine::ScriptedInput& script) {
     auto ball = game::BallBehaviour::GetInstance();
     if (!ball) return;
     const Vec3 at = ball->transform().position();
-    // A ball stopped in play for a second has run out of lives (the refill dialog waits).
+    // A ball stopped in play for a second has run out of lives (the refill dialog waits); outside
+    // the normal levels a death spends no life and the ball comes back after a second.
     if (!ball->isActive) {
-        if (++stoppedFrames_ > kFps) {
+        auto manager = game::GameManager::Instance();
+        const bool normal = !manager || manager->GetGameType() == game::GameType::normal;
+        if (++stoppedFrames_ > (normal ? 1 : 3) * kFps) {
             char where[160];
             const Vec3 fell = lastBall_.value_or(at);
             std::snprintf(where, sizeof where,
@@ -257,8 +328,10 @@ void Pilot::Steer(engine::ScriptedInput& script) {
     const bool respawned = lastBall_ && glm::distance(*lastBall_, at) > 3.0f;
     if (respawned) ++report_.deaths;
     lastBall_ = at;
-    size_t from = respawned ? 0 : (progress_ > 0 ? progress_ - 1 : 0);
-    size_t to = respawned ? route_.size() - 1 : std::min(route_.size() - 1, progress_ + 4);
+    const bool anywhere = respawned || searchAll_;
+    searchAll_ = false;
+    size_t from = anywhere ? 0 : (progress_ > 0 ? progress_ - 1 : 0);
+    size_t to = anywhere ? route_.size() - 1 : std::min(route_.size() - 1, progress_ + 4);
     float best = 1e30f, bestT = 0.0f;
     size_t bestK = progress_;
     for (size_t k = from; k < to; ++k) {

@@ -26,6 +26,15 @@ struct PilotSettings {
     int framesAfterFinish = 100;
     // After the last finish also Continue, and end once the next level waits on the home screen.
     bool continueAfterLast = false;
+    // On the first course, take the road into its mini-map entry (the route's "entry"), play the
+    // mini map to its end portal and the level on from the return point.
+    bool takeEntry = false;
+    // With takeEntry: end this many frames after the ball has entered the mini-map entry (the
+    // switch's first action, which draws the mini map, comes 0.3 s after it); -1 plays on.
+    int framesAfterEntry = -1;
+    // With takeEntry: the road into the entry as a script the seed search replayed (its events, from
+    // launch), played as it stands instead of steered, so that this run draws what that replay drew.
+    std::vector<engine::ScriptEvent> road;
     // The road the run takes from the home screen: Play for the normal road, or a mode's button,
     // tapped at kModeTapSeconds from launch as the seed search taps it (tools/autopilot/ModeEntry.h).
     Mode mode = Mode::Normal;
@@ -38,7 +47,9 @@ struct PilotReport {
     std::vector<int> playFrames;       // the frame of each tap of Play
     std::vector<std::string> courses;  // the current level's root name at each Play
     int deaths = 0;
-    int lastFrame = 0;  // the last frame the run plays
+    int lastFrame = 0;                  // the last frame the run plays
+    std::vector<int> switchFrames;      // the frame the loading overlay opened at each portal
+    std::vector<std::string> miniMaps;  // the resource path of each mini map played
 };
 
 class Pilot {
@@ -53,7 +64,7 @@ class Pilot {
     const std::vector<engine::ScriptEvent>& events() const { return events_; }
 
   private:
-    enum class Stage { Launch, WaitRelease, Steer, Finished, Continue, Done };
+    enum class Stage { Launch, Road, WaitRelease, Steer, Switch, Finished, Continue, Done };
     struct WorldPoint {
         engine::math::Vec3 p;
         float speed;
@@ -66,7 +77,10 @@ class Pilot {
 
     void Emit(engine::ScriptedInput& script, engine::ScriptVerb verb, glm::vec2 at = {},
               const std::string& name = "");
-    bool BuildWorldRoute();
+    // The route of the current level: a mini map's by its path, the entry road of a level whose
+    // entry is to be taken, else the level's own (a composed level's from its pieces). `counted`
+    // when play starts from the home screen (the report's courses follow the Plays).
+    bool BuildWorldRoute(bool counted = true);
     void LaunchMode(engine::ScriptedInput& script);
     void Steer(engine::ScriptedInput& script);
     void Fail(const std::string& why);
@@ -89,6 +103,10 @@ class Pilot {
     bool fingerDown_ = false;
     glm::ivec2 finger_{0};
     int stoppedFrames_ = 0;
+    // The mini-map entry has been taken; the next route search looks along the whole route (the
+    // ball comes back from a mini map at the level's return point).
+    bool entered_ = false;
+    bool searchAll_ = false;
 };
 
 }  // namespace autopilot

@@ -24,9 +24,13 @@ struct Route {
     std::string course;  // resource path
     std::string root;    // the template's root name, as its instances are named
     std::vector<RoutePoint> points;
+    // On a level with a mini-map entry: the road from the start through the entry.
+    std::vector<RoutePoint> entry;
 };
 
-// Every route file below `dir`, by root name; throws std::runtime_error naming a bad file.
+// Every route file below `dir`, by root name, and also by resource path; the mini maps, whose
+// roots are named like the designed levels' ("001_v01"), by resource path only. Throws
+// std::runtime_error naming a bad file.
 std::map<std::string, Route> LoadRoutes(const std::string& dir);
 
 }  // namespace autopilot

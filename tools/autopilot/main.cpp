@@ -9,10 +9,22 @@
 //   autopilot --out DIR --routes DIR --skyroll BIN [--level N] [--rnd A,B,C] [--prev A,B,C]
 //             [--next A,B,C] [--seed S] [--content DIR] [--courses K] [--limit SECONDS]
 //             [--at-course K] [--mode race|banana|super-bonus [--map ROOT] [--seeds N]]
+//             [--mini-map-road] [--mini-map K --seed-table FILE [--road FILE]]
+//   autopilot --find-mini-maps all|K,K... --out DIR --routes DIR --skyroll BIN --level N
+//             [--search-limit S] [--jobs J]
 //
 // With --mode the run enters that mode from the home screen instead of Play; with --map it first
 // searches the seeds 1 to N (200) for the first whose draw names the map ROOT
 // (tools/autopilot/ModeEntry.h) and plays with that seed.
+//
+// --mini-map-road takes the first course's mini-map entry (its route's "entry"), plays the mini map
+// it draws to its end portal and the level on from the return point to its gate; --mini-map K also
+// requires that mini map to be K, with the seed the table FILE names for it; --road plays the
+// search's road into the entry (DIR/road.txt) as it stands, so that the run draws what the search's
+// short run drew, and steers only from the mini map on. --find-mini-maps makes
+// that table, DIR/mini-map-seeds.json: it plays the road into the entry once, then tries the seeds
+// from 1 in order by short replays of that road (tools/autopilot/ModeEntry.h) until each wanted
+// mini map is drawn, or up to --search-limit (800).
 //
 // DIR receives store.pristine/ (the prepared data folder), script.txt (the input, with the seed
 // and the folder in its header), autopilot.json and replay.json (the two dumps) and proof.json.
@@ -22,6 +34,7 @@
 #include <fstream>
 #include <iostream>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -50,10 +63,28 @@ struct Args {
     double limit = 90.0;
     // With --courses: also replay up to the Play of this course (from 1), for a look on the way.
     int atCourse = 0;
+    // The mini-map road: take the entry; with miniMap > 0 the drawn map must be that one.
+    bool miniMapRoad = false;
+    int miniMap = 0;
+    fs::path seedTable;
+    // The road into the entry that the seed search replayed, played as it stands.
+    fs::path road;
+    // The seed search: the wanted maps (empty: all), and its bounds.
+    bool findMiniMaps = false;
+    std::set<int> wanted;
+    uint64_t searchLimit = 800;
+    int jobs = 4;
     autopilot::Mode mode = autopilot::Mode::Normal;
     std::string map;
     uint64_t seeds = 200;
 };
+
+// The resource path of mini map `number`, as the game scene's format names it.
+std::string MiniMapPath(int number) {
+    char path[48];
+    std::snprintf(path, sizeof path, "Level/MiniMap/%03d_v01", number);
+    return path;
+}
 
 std::vector<int> Pieces(const std::string& text) {
     std::vector<int> v;
@@ -71,6 +102,10 @@ Args Parse(int argc, char** argv) {
     Args a;
     for (int i = 1; i < argc; ++i) {
         const std::string k = argv[i];
+        if (k == "--mini-map-road") {
+            a.miniMapRoad = true;
+            continue;
+        }
         if (i + 1 >= argc) throw std::runtime_error("missing value after " + k);
         const std::string v = argv[++i];
         auto whole = [&](uint64_t max) {
@@ -108,6 +143,27 @@ Args Parse(int argc, char** argv) {
             a.map = v;
         else if (k == "--seeds")
             a.seeds = whole(100000);
+        else if (k == "--mini-map") {
+            a.miniMap = static_cast<int>(whole(999));
+            a.miniMapRoad = true;
+        } else if (k == "--seed-table")
+            a.seedTable = v;
+        else if (k == "--road")
+            a.road = v;
+        else if (k == "--find-mini-maps") {
+            a.findMiniMaps = true;
+            if (v != "all") {
+                std::stringstream ss(v);
+                for (std::string part; std::getline(ss, part, ',');) {
+                    const auto n = engine::app::ParseWholeNumber(part, 999);
+                    if (!n || *n == 0) throw std::runtime_error("--find-mini-maps takes all or map numbers");
+                    a.wanted.insert(static_cast<int>(*n));
+                }
+            }
+        } else if (k == "--search-limit")
+            a.searchLimit = whole(100000);
+        else if (k == "--jobs")
+            a.jobs = static_cast<int>(whole(16));
         else if (k == "--limit") {
             const auto s = engine::app::ParseDecimalNumber(v, 3600);
             if (!s) throw std::runtime_error("--limit takes seconds up to 3600");
@@ -117,6 +173,7 @@ Args Parse(int argc, char** argv) {
     }
     if (a.out.empty() || a.routes.empty() || a.skyroll.empty())
         throw std::runtime_error("--out, --routes and --skyroll are needed");
+    if (a.miniMap > 0 && a.seedTable.empty()) throw std::runtime_error("--mini-map needs --seed-table");
     if (!a.map.empty() && a.mode == autopilot::Mode::Normal)
         throw std::runtime_error("--map needs a --mode other than normal");
     return a;
@@ -223,6 +280,115 @@ int LevelCurrent(const json& dump) {
     return engine::io::ParseJson(prefs["data_game"]["value"].get<std::string>()).value("LevelCurrent", -1);
 }
 
+// Plays the prepared store in this process with the pilot; the run's code (0 when it ran).
+int PlayInProcess(const Args& a, const fs::path& store, autopilot::Pilot& pilot, double seconds) {
+    engine::ScriptedInput* script = nullptr;
+    engine::app::Options o;
+    o.headless = true;
+    o.seed = a.seed;
+    o.dataDir = store.string();
+    o.contentDir = a.content.string();
+    o.dumpFile = (a.out / "autopilot.json").string();
+    o.logLevel = "warn";
+    o.seconds = seconds;
+    engine::app::Game g{game::RegisterComponents, nullptr, SKYROLL_CONTENT_DIR,
+                        SKYROLL_GENERATED_CONTENT_DIR};
+    g.attachScript = [&](engine::ScriptedInput& s) {
+        script = &s;
+        engine::FrameLoop::AddHook(engine::Phase::ServiceResults, "autopilot", [&] {
+            pilot.Frame(*script);
+            if (pilot.done()) engine::Application::Quit();
+        });
+    };
+    const int code = engine::app::Run(o, g);
+    engine::FrameLoop::RemoveHook(engine::Phase::ServiceResults, "autopilot");
+    return code;
+}
+
+void WriteScript(const Args& a, const autopilot::Pilot& pilot, const std::string& what, int64_t frames,
+                 const fs::path& file) {
+    std::ofstream out(file, std::ios::trunc);
+    out << "# The autopilot's run of " << what << ": seed " << a.seed
+        << ", data folder store.pristine/ (copy it"
+        << " first), " << frames << " frames.\n# Replay: skyroll --headless --seed " << a.seed << " --frames "
+        << frames << " --data-dir COPY --script " << file.filename().string() << "\n";
+    for (const engine::ScriptEvent& e : pilot.events()) out << Line(e) << "\n";
+}
+
+// The seed search: the road into the first course's entry played once, then the seeds tried in
+// order by short replays of it; writes OUT/mini-map-seeds.json.
+int FindMiniMaps(const Args& a) {
+    fs::create_directories(a.out);
+    const fs::path store = a.out / "store", pristine = a.out / "store.pristine";
+    Prepare(a, pristine);
+    fs::remove_all(store);
+    fs::copy(pristine, store, fs::copy_options::recursive);
+    autopilot::PilotSettings settings;
+    settings.limitSeconds = a.limit;
+    settings.takeEntry = true;
+    // The draw comes with the switch's first action, 0.3 s (24 frames) after the entry.
+    settings.framesAfterEntry = 40;
+    autopilot::Pilot pilot(autopilot::LoadRoutes(a.routes.string()), settings);
+    if (PlayInProcess(a, store, pilot, 20.0 + a.limit) != 0)
+        throw std::runtime_error("the road's run failed");
+    const autopilot::PilotReport& r = pilot.report();
+    if (!r.finished || r.switchFrames.empty())
+        throw std::runtime_error("the road into the entry is not played: " +
+                                 (r.failure.empty() ? std::string("no portal taken") : r.failure));
+    const int64_t frames = r.lastFrame + 1;
+    WriteScript(a, pilot, "the road into the mini-map entry", frames, a.out / "road.txt");
+    std::set<int> wanted = a.wanted;
+    if (wanted.empty()) {
+        const json dump = ReadDump(a.out / "autopilot.json");
+        const json* manager = Named(dump["scenes"][0]["objects"], "GameManager");
+        const json* fields = manager ? Fields(*manager, "GameManager") : nullptr;
+        const int count = fields ? (*fields)["countMiniMaps"].get<int>() : 0;
+        for (int k = 1; k <= count; ++k) wanted.insert(k);
+    }
+    autopilot::SeedSearch search;
+    search.skyroll = a.skyroll;
+    search.store = pristine;
+    search.content = a.content;
+    search.work = a.out / "search";
+    search.lastSeed = a.searchLimit;
+    search.road = a.out / "road.txt";
+    search.roadFrames = frames;
+    // A mini map's root is named as its file: the map the dump names.
+    std::set<std::string> maps;
+    for (int k : wanted) maps.insert(MiniMapPath(k).substr(MiniMapPath(k).rfind('/') + 1));
+    const std::map<std::string, uint64_t> found = autopilot::FindSeeds(search, maps, a.jobs);
+    fs::remove_all(search.work);
+    json table = json::object();
+    uint64_t tried = 0;
+    for (const auto& [root, seed] : found) {
+        table[root.substr(0, 3)] = seed;
+        tried = std::max(tried, seed);
+    }
+    std::ofstream(a.out / "mini-map-seeds.json") << table.dump(1) << "\n";
+    std::string missing;
+    for (int k : wanted)
+        if (!table.contains(MiniMapPath(k).substr(MiniMapPath(k).rfind('/') + 1, 3)))
+            missing += " " + std::to_string(k);
+    if (!missing.empty()) {
+        std::cerr << "autopilot: no seed up to " << a.searchLimit << " draws the mini maps" << missing
+                  << "\n";
+        return 1;
+    }
+    std::cout << "autopilot: a seed for each of the " << wanted.size() << " mini maps, trying the seeds 1 to "
+              << tried << " (" << frames << " frames each)\n";
+    return 0;
+}
+
+// The seed the search found for mini map `k`.
+uint64_t SeedFor(const fs::path& file, int k) {
+    const json table = engine::io::ParseJson(engine::io::ReadFile(file.string(), 1u << 20, "seed table"));
+    char key[16];
+    std::snprintf(key, sizeof key, "%03d", k);
+    if (!table.contains(key) || !table[key].is_number_unsigned())
+        throw std::runtime_error(file.string() + " names no seed for mini map " + key);
+    return table[key].get<uint64_t>();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -233,11 +399,29 @@ int main(int argc, char** argv) {
         std::cerr << "autopilot: " << e.what() << "\n";
         return 2;
     }
+    if (a.findMiniMaps) {
+        try {
+            return FindMiniMaps(a);
+        } catch (const std::exception& e) {
+            std::cerr << "autopilot: the mini-map seed search: " << e.what() << "\n";
+            return 1;
+        }
+    }
+    if (a.miniMap > 0) {
+        try {
+            a.seed = SeedFor(a.seedTable, a.miniMap);
+        } catch (const std::exception& e) {
+            std::cerr << "autopilot: " << e.what() << "\n";
+            return 1;
+        }
+    }
     std::string what =
         "level index " + std::to_string(a.level) +
         (a.rnd.empty() ? ""
                        : " (pieces " + std::to_string(a.rnd[0] + 1) + ", " + std::to_string(a.rnd[1] + 1) +
-                             ", " + std::to_string(a.rnd[2] + 1) + ")");
+                             ", " + std::to_string(a.rnd[2] + 1) + ")") +
+        (a.miniMap > 0 ? " into mini map " + std::to_string(a.miniMap)
+                       : (a.miniMapRoad ? " into its mini-map entry" : ""));
     if (a.mode != autopilot::Mode::Normal)
         what =
             std::string("the ") + autopilot::ModeName(a.mode) + " map" + (a.map.empty() ? "" : " " + a.map);
@@ -261,40 +445,18 @@ int main(int argc, char** argv) {
         settings.courses = a.courses;
         settings.limitSeconds = a.limit;
         settings.continueAfterLast = a.courses > 1;
+        settings.takeEntry = a.miniMapRoad;
+        if (!a.road.empty()) settings.road = engine::ScriptedInput::FromFile(a.road.string()).events();
         settings.mode = a.mode;
         autopilot::Pilot pilot(autopilot::LoadRoutes(a.routes.string()), settings);
-        engine::ScriptedInput* script = nullptr;
-
-        engine::app::Options o;
-        o.headless = true;
-        o.seed = a.seed;
-        o.dataDir = store.string();
-        o.contentDir = a.content.string();
-        o.dumpFile = (a.out / "autopilot.json").string();
-        o.logLevel = "warn";
-        o.seconds = 20.0 + a.courses * (a.limit + 20.0);
-        engine::app::Game g{game::RegisterComponents, nullptr, SKYROLL_CONTENT_DIR,
-                            SKYROLL_GENERATED_CONTENT_DIR};
-        g.attachScript = [&](engine::ScriptedInput& s) {
-            script = &s;
-            engine::FrameLoop::AddHook(engine::Phase::ServiceResults, "autopilot", [&] {
-                pilot.Frame(*script);
-                if (pilot.done()) engine::Application::Quit();
-            });
-        };
-        const int code = engine::app::Run(o, g);
-        engine::FrameLoop::RemoveHook(engine::Phase::ServiceResults, "autopilot");
+        // A mini-map road plays the mini map and the switches there and back besides the level.
+        const double seconds = 20.0 + a.courses * (a.limit + 20.0) + (a.miniMapRoad ? a.limit + 20.0 : 0.0);
+        const int code = PlayInProcess(a, store, pilot, seconds);
         if (code != 0) throw std::runtime_error("the game run failed with code " + std::to_string(code));
         const autopilot::PilotReport& r = pilot.report();
         const int64_t frames = r.lastFrame + 1;
 
-        std::ofstream out(a.out / "script.txt", std::ios::trunc);
-        out << "# The autopilot's run of " << what << ": seed " << a.seed
-            << ", data folder store.pristine/ (copy it"
-            << " first), " << frames << " frames.\n# Replay: skyroll --headless --seed " << a.seed
-            << " --frames " << frames << " --data-dir COPY --script script.txt\n";
-        for (const engine::ScriptEvent& e : pilot.events()) out << Line(e) << "\n";
-        out.close();
+        WriteScript(a, pilot, what, frames, a.out / "script.txt");
         json proof = {{"what", what},
                       {"seed", a.seed},
                       {"frames", frames},
@@ -302,6 +464,8 @@ int main(int argc, char** argv) {
                       {"finishFrames", r.finishFrames},
                       {"playFrames", r.playFrames},
                       {"deaths", r.deaths},
+                      {"switchFrames", r.switchFrames},
+                      {"miniMaps", r.miniMaps},
                       {"finished", r.finished},
                       {"failure", r.failure}};
         std::ofstream(a.out / "proof.json") << proof.dump(1) << "\n";
@@ -311,6 +475,19 @@ int main(int argc, char** argv) {
             return 1;
         }
 
+        if (!a.miniMapRoad && !r.switchFrames.empty())
+            throw std::runtime_error("the course's own road fell into a mini map at frame " +
+                                     std::to_string(r.switchFrames[0]));
+        if (a.miniMapRoad) {
+            // The road went into the entry, through one mini map and back.
+            if (r.miniMaps.size() != 1 || r.switchFrames.size() != 2)
+                throw std::runtime_error("the run did not go through one mini map and back (" +
+                                         std::to_string(r.miniMaps.size()) + " mini maps, " +
+                                         std::to_string(r.switchFrames.size()) + " portals)");
+            if (a.miniMap > 0 && r.miniMaps[0] != MiniMapPath(a.miniMap))
+                throw std::runtime_error("seed " + std::to_string(a.seed) + " drew " + r.miniMaps[0] +
+                                         ", not " + MiniMapPath(a.miniMap));
+        }
         if (RunReplay(a, store, pristine, frames, a.out / "replay.json") != 0)
             throw std::runtime_error("the replay failed: see replay.log");
         const std::string mine =
@@ -349,6 +526,7 @@ int main(int argc, char** argv) {
                                          r.courses[a.atCourse - 1]);
             more += "; on the way: " + current + " at level index " + std::to_string(LevelCurrent(way));
         }
+        if (a.miniMapRoad) more += "; through " + r.miniMaps[0] + " with seed " + std::to_string(a.seed);
         std::cout << "autopilot: " << what << " (" << r.courses.back() << ") proven in " << frames
                   << " frames; finish at frame";
         for (int f : r.finishFrames) std::cout << " " << f;

@@ -33,6 +33,7 @@ import pathlib
 import sys
 import tempfile
 
+import minimap
 import report
 import road
 from rng import Rng
@@ -560,13 +561,17 @@ def load_set(path):
 def make_set(plan_set):
     if "rules" in plan_set:
         road.expand(plan_set)
+    minimap.prepare(plan_set)
     rng = Rng(int(plan_set.get("seed", 0)))
     out = []
     for course_plan in plan_set["courses"]:
         course = Course(plan_set, course_plan, rng)
         course.build()
         doc = course.template()
+        minimap.dress(plan_set, course.number, doc)
         route = {"course": course.path, "root": course.name, "points": course.route}
+        minimap.check_entry(course.path, doc, route)
+        minimap.entry_road(doc, route)
         doc_v = dict(doc, _path=course.path, _route=route)
         out.append((course.path, doc, route, doc_v))
     validate(plan_set, [d for _, _, _, d in out])
@@ -575,8 +580,11 @@ def make_set(plan_set):
 
 def dump_route(route):
     points = ",\n".join("    " + json.dumps(p) for p in route["points"])
-    return '{\n  "course": %s,\n  "root": %s,\n  "points": [\n%s\n  ]\n}\n' % (
-        json.dumps(route["course"]), json.dumps(route["root"]), points)
+    entry = ""
+    if "entry" in route:
+        entry = ',\n  "entry": [\n%s\n  ]' % ",\n".join("    " + json.dumps(p) for p in route["entry"])
+    return '{\n  "course": %s,\n  "root": %s,\n  "points": [\n%s\n  ]%s\n}\n' % (
+        json.dumps(route["course"]), json.dumps(route["root"]), points, entry)
 
 
 def write(files, content_dir, routes_dir):
@@ -618,7 +626,7 @@ def main():
                     make_set(s)
                     print("%s: accepted, expected '%s'" % (f.name, s["expect"]), file=sys.stderr)
                     bad += 1
-                except (ValidationError, PlanError) as e:
+                except (ValidationError, PlanError, minimap.PlanError) as e:
                     if s["expect"] not in str(e):
                         print("%s: rejected with '%s', expected '%s'" % (f.name, e, s["expect"]), file=sys.stderr)
                         bad += 1
@@ -654,7 +662,7 @@ def main():
             return
         write(files, ROOT / "content", HERE / "routes")
         print("wrote %d courses" % len(files))
-    except (ValidationError, PlanError) as e:
+    except (ValidationError, PlanError, minimap.PlanError) as e:
         print("coursegen: %s" % e, file=sys.stderr)
         sys.exit(1)
 
