@@ -24,8 +24,11 @@ else
   # own progress alone.
   store="$(mktemp -d)"
   trap 'rm -rf "$store"' EXIT
-  # The seed whose draw at the second course's mini-map entry is the straight mini map 001.
-  options=(--data-dir "$store" --seed 54)
+  options=(--data-dir "$store")
+  # The seed the demo names in its header: its draws at level 002's mini-map entry and at the race
+  # are the maps its swipes finish (mini map 001 and race 001).
+  seed="$(sed -n 's/^# seed \([0-9][0-9]*\)$/\1/p' "$script" | head -n 1)"
+  if [ -n "$seed" ]; then options+=(--seed "$seed"); fi
   echo "No display: playing the headless demo for $seconds s (the audio lines are what a player would hear)."
 fi
 # Debug level for the null mixer's journal ("audio: ..."); other debug lines are left out.

@@ -140,16 +140,23 @@ class GameRunTest : public HeadlessRun {
     }
     // A content folder for the runs (tests/support/ContentFolder.h); the packaged one when empty.
     fs::path content_;
-    // The seed of the runs' random source.
+    // The runs' random seed.
     uint64_t seed_ = 3;
-    // The seed of the hand-made demo (demo/play.txt): its draw at level 002's mini-map entry is
-    // mini map 001, the straight map its swipes finish (scripts/run-game.sh plays it with it too).
-    static constexpr uint64_t kDemoSeed = 54;
 
     static std::string Script(const std::string& relative) {
         return Slurp(fs::path(SKYROLL_SOURCE_DIR) / relative);
     }
 };
+
+// The seed that demo/play.txt names in its header ("# seed N"), with which `make run` plays it: the
+// game draws the maps of the modes the demo enters (a mini map, a race), and that seed draws the
+// ones its swipes finish (tools/autopilot/demo_seed.py finds one).
+inline uint64_t DemoSeed() {
+    std::stringstream in(Slurp(fs::path(SKYROLL_SOURCE_DIR) / "demo/play.txt"));
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind("# seed ", 0) == 0) return std::stoull(line.substr(7));
+    return 3;
+}
 
 // The frame of the first report line "frame N: <what>" in a run's output.
 inline std::optional<int> ReportedFrame(const std::string& output, const std::string& what) {

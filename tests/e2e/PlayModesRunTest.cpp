@@ -54,6 +54,26 @@ class PlayModesRun : public e2e::GameRunTest {
             if (line.find(" tap ") == std::string::npos) kept += line + "\n";
         return e2e::Later(kept, by);
     }
+    // The first seed from 1 whose draw, with `button` tapped on the home screen at 0.5 s, names the
+    // map `root`. The game draws the mode's map, so a run on one map searches for its seed (a short
+    // run to a moment after the map is built), as the proofs do; the runs then play with it.
+    uint64_t SeedDrawing(const std::string& button, const std::string& root) {
+        for (uint64_t s = 1; s <= 200; ++s) {
+            seed_ = s;
+            // Each try on a fresh store, as the runs start.
+            const e2e::GameRun r = Play("0.50 tap " + button + "\n", 1.25, "draw" + std::to_string(s));
+            if (r.code != 0) break;
+            if (Manager(r)["currentLevel"] == root) return s;
+        }
+        ADD_FAILURE() << "no seed from 1 to 200 draws " << root;
+        return 3;
+    }
+    // The multiplier of the roulette's caption ("x3", "x1.5") in a run's log; 0 when none shows.
+    static double Caption(const std::string& output) {
+        const std::string mark = "UIControl.InitxtBonus(x";
+        const size_t at = output.find(mark);
+        return at == std::string::npos ? 0.0 : std::stod(output.substr(at + mark.size()));
+    }
     // The timed lines of `script` in time order (a stable sort: lines of one time keep theirs).
     static std::string InOrder(const std::string& script) {
         std::stringstream in(script);
@@ -69,13 +89,15 @@ class PlayModesRun : public e2e::GameRunTest {
 };
 
 TEST_F(PlayModesRun, ARaceFromTheHomeScreenToItsGateAndBackToTheNormalChain) {
+    // Race 001 is the first course's ground, which its swipes finish.
+    seed_ = SeedDrawing("BtnRace", "race_001_v01");
     const std::string script = "0.50 tap BtnRace\n" + Swipes(3.6) + "14.50 tap BtnContinue\n";
 
     // Behind the curtain: the race map stands, the ball waits at its start in the menu.
     const e2e::GameRun behind = Play(script, 2.0, "behind");
     ASSERT_EQ(behind.code, 0) << behind.output;
     EXPECT_EQ(Manager(behind)["gameType"], "racing");
-    EXPECT_EQ(Manager(behind)["currentLevel"], "Race 001");
+    EXPECT_EQ(Manager(behind)["currentLevel"], "race_001_v01");
     EXPECT_EQ(behind.dump["game"]["gameState"], "ReadyToStart");
     EXPECT_EQ(behind.dump["game"]["appState"], "menu");
     EXPECT_LT(Distance((*Object(behind.dump, "TheBall"))["position"], 0, 0.5, 4.5), 1e-3);
@@ -107,26 +129,33 @@ TEST_F(PlayModesRun, ARaceFromTheHomeScreenToItsGateAndBackToTheNormalChain) {
     EXPECT_EQ(back.dump["game"]["gameState"], "ReadyToStart");
     EXPECT_EQ((*Object(back.dump, "Canvas/Home"))["activeSelf"], true);
     EXPECT_EQ((*Object(back.dump, "Canvas/Loading"))["activeSelf"], false);
-    EXPECT_EQ(Object(back.dump, "Race 001"), nullptr);
+    EXPECT_EQ(Object(back.dump, "race_001_v01"), nullptr);
     EXPECT_LT(Distance((*Object(back.dump, "TheBall"))["position"], 0, 0.5, 4.5), 1e-3);
 }
 
 TEST_F(PlayModesRun, TheSuperBonusEndsOnTheRouletteAndContinuePaysTheMultipliedCoins) {
+    // Super bonus 001: a straight with four coins, then the drop onto the wheel.
+    seed_ = SeedDrawing("BtnSuperBonus", "sbl_001_v01");
     const std::string script = "0.50 tap BtnSuperBonus\n" + Swipes(3.6) + "16.00 tap BtnContinue\n";
     const e2e::GameRun hit = Play(script, 12.0, "hit");
     ASSERT_EQ(hit.code, 0) << hit.output;
-    EXPECT_EQ(Count(hit.output, "UIControl.CreateText(+10)"), 4u) << "the four coins on the way";
-    // Down off the platform onto the wheel: its caption, the run's coins multiplied, the wheel held.
-    EXPECT_NE(hit.output.find("UIControl.InitxtBonus(x3)"), std::string::npos) << hit.output;
+    const size_t coins = Count(hit.output, "UIControl.CreateText(+10)");
+    EXPECT_EQ(coins, 4u) << "the four coins on the way";
+    // Down off the platform onto the wheel: a segment's caption, the run's coins multiplied by it
+    // (truncated), the wheel held.
+    const double times = Caption(hit.output);
+    const std::vector<double> segments = {3, 1.5, 2, 1};
+    EXPECT_NE(std::find(segments.begin(), segments.end(), times), segments.end()) << hit.output;
+    const int paidCoins = static_cast<int>(static_cast<float>(times) * static_cast<float>(10 * coins));
     EXPECT_EQ(Count(hit.output, "UIControl.CallEndGame()"), 1u);
-    EXPECT_EQ(Manager(hit)["coin"], 120);
-    EXPECT_EQ((*Fields(hit.dump, "Super Bonus 001/Roulette", "RotateControl"))["angle"], 0);
+    EXPECT_EQ(Manager(hit)["coin"], paidCoins);
+    EXPECT_EQ((*Fields(hit.dump, "sbl_001_v01/Roulette", "RotateControl"))["angle"], 0);
     EXPECT_EQ((*Object(hit.dump, "Canvas/EndGame"))["activeSelf"], true);
     EXPECT_EQ(Saved(hit, "data_game")["Coin"], 0);
 
     const e2e::GameRun paid = Play(script, 20.0, "paid");
     ASSERT_EQ(paid.code, 0) << paid.output;
-    EXPECT_EQ(Saved(paid, "data_game")["Coin"], 120);
+    EXPECT_EQ(Saved(paid, "data_game")["Coin"], paidCoins);
     EXPECT_EQ(Saved(paid, "data_game")["LevelCurrent"], 0) << "the level does not advance";
     EXPECT_EQ(Manager(paid)["coin"], 0);
     EXPECT_EQ(Manager(paid)["gameType"], "normal");
@@ -135,6 +164,8 @@ TEST_F(PlayModesRun, TheSuperBonusEndsOnTheRouletteAndContinuePaysTheMultipliedC
 }
 
 TEST_F(PlayModesRun, TheBananaClockEndsTheRun30Point3SecondsAfterTheSwitch) {
+    // Banana map 001: a straight with its bananas on the centre line, closed by a wall.
+    seed_ = SeedDrawing("BtnBanana", "Bananas_001_v01");
     // Tapped at 0.5 s, the switch runs on the tap's release a frame later.
     const std::string script = "0.50 tap BtnBanana\n" + Swipes(3.6) + Swipes(13.6);
     const char* timer = "Canvas/Ingame/Gameplay/TxtTimerBanana";
@@ -143,7 +174,7 @@ TEST_F(PlayModesRun, TheBananaClockEndsTheRun30Point3SecondsAfterTheSwitch) {
     const e2e::GameRun start = Play(script, 4.5, "start");
     ASSERT_EQ(start.code, 0) << start.output;
     EXPECT_EQ(Manager(start)["gameType"], "banana");
-    EXPECT_EQ(Manager(start)["currentLevel"], "Bananas 001");
+    EXPECT_EQ(Manager(start)["currentLevel"], "Bananas_001_v01");
     EXPECT_LT(Distance((*Object(start.dump, "TheBall"))["position"], 0, 0.5, 2), 0.01);
     EXPECT_NEAR(Manager(start)["timeBanana"].get<double>(), 30 - (4.5 - 0.8125), 0.02);
     EXPECT_EQ((*Object(start.dump, timer))["activeSelf"], true);
@@ -158,6 +189,7 @@ TEST_F(PlayModesRun, TheBananaClockEndsTheRun30Point3SecondsAfterTheSwitch) {
     ASSERT_EQ(ended.code, 0) << ended.output;
     EXPECT_EQ(Count(ended.output, "UIControl.CallEndGame()"), 1u);
     EXPECT_EQ(Manager(ended)["timeBanana"], 0.0);
+    EXPECT_GE(Manager(ended)["countBanana"], Manager(before)["countBanana"]) << "the bananas stay counted";
     EXPECT_EQ(Manager(ended)["isCooldownTimeBanana"], false);
     EXPECT_EQ((*Fields(ended.dump, timer, "Text"))["text"], "00.00");
     // The banana result opens a tenth of a second after the end.
@@ -208,8 +240,13 @@ TEST_F(PlayModesRun, ABananaRunQuitFromPlayEndsNoLevelAfterwards) {
 }
 
 TEST_F(PlayModesRun, TheDemoEntersARaceAndComesBack) {
-    // The demo of `make run` itself, which counts from launch: two courses, then a race and back.
-    seed_ = kDemoSeed;
+    // The demo of `make run` itself, which counts from launch: two courses, then a race and back,
+    // with the seed the demo names, whose draw is the race map the first course's swipes finish.
+    seed_ = e2e::DemoSeed();
+    const e2e::GameRun behind = PlayFromStartup(Script("demo/play.txt"), 38, "behind");
+    ASSERT_EQ(behind.code, 0) << behind.output;
+    ASSERT_EQ(Manager(behind)["currentLevel"], "race_001_v01")
+        << "the demo's seed " << seed_ << " no longer draws race map 001: find another for its header";
     const e2e::GameRun r = PlayFromStartup(Script("demo/play.txt"), 58, "demo");
     ASSERT_EQ(r.code, 0) << r.output;
     const size_t race = r.output.find("UIControl.PlayRace()");

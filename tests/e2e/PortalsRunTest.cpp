@@ -169,7 +169,7 @@ TEST_F(PortalsRun, TheCameraPassingThroughLevel003sPortalTakesThePlayerIntoTheNe
 // From a fresh store, as a player first meets a mini map: the first course, Continue, and the second
 // course's entry, which leads into the mini map; its end portal leads back and the level is won.
 TEST_F(PortalsRun, TheDemoTakesTheMiniMapRoadOnTheSecondCourse) {
-    seed_ = kDemoSeed;
+    seed_ = e2e::DemoSeed();
     const e2e::GameRun r = PlayFromStartup(Script("demo/play.txt"), 35.0, "demo");
     ASSERT_EQ(r.code, 0) << r.output;
     const size_t into = r.output.find("UIControl.PlayMiniMap()");

@@ -105,7 +105,48 @@ bool Pilot::BuildWorldRoute(bool counted) {
                 add(r->second.points, piece);
         }
     }
+    routeAlong_.assign(route_.size(), 0.0f);
+    for (size_t k = 1; k < route_.size(); ++k)
+        routeAlong_[k] = routeAlong_[k - 1] + Horizontal(route_[k].p - route_[k - 1].p);
     return route_.size() >= 2;
+}
+
+std::pair<float, float> Pilot::Along(const Vec3& p) const {
+    float best = 1e30f, along = 0.0f;
+    for (size_t k = 0; k + 1 < route_.size(); ++k) {
+        const Vec3 a = route_[k].p, ab = Flat(route_[k + 1].p - a);
+        const float len2 = std::max(engine::math::Dot(ab, ab), 1e-6f);
+        const float t = std::clamp(engine::math::Dot(Flat(p - a), ab) / len2, 0.0f, 1.0f);
+        const float d = Horizontal(p - (a + ab * t));
+        if (d < best) {
+            best = d;
+            along = routeAlong_[k] + t * std::sqrt(len2);
+        }
+    }
+    return {along, best};
+}
+
+std::optional<Vec3> Pilot::NextBanana(const Vec3& ball) const {
+    // How far ahead along the route a banana draws the ball to it.
+    constexpr float kReach = 10.0f;
+    auto manager = game::GameManager::Instance();
+    if (!manager || !manager->currentLevel) return std::nullopt;
+    const engine::Transform& level = manager->currentLevel->gameObject().transform();
+    const float here = Along(ball).first;
+    std::optional<Vec3> best;
+    float bestAhead = kReach;
+    // A banana taken flies off into the ball: only those still below the map are left.
+    for (int i = 0; i < level.childCount(); ++i) {
+        const engine::Transform& t = level.GetChild(i);
+        if (!t.gameObject().CompareTag("banana") || !t.gameObject().activeInHierarchy()) continue;
+        const Vec3 at = t.position();
+        const float ahead = Along(at).first - here;
+        if (ahead > 0.3f && ahead < bestAhead) {
+            bestAhead = ahead;
+            best = at;
+        }
+    }
+    return best;
 }
 
 bool Pilot::MoverThere(size_t k) const {
@@ -203,6 +244,7 @@ void Pilot::Frame(engine::ScriptedInput& script) {
             }
             if (game::Globals::appState() == game::AppState::menu) {
                 report_.finishFrames.push_back(frame_ - 1);
+                report_.coinBeforeFinish = lastCoin_;
                 ++finishedCourses_;
                 // The finger is lifted where it is, so the lift pushes nothing.
                 if (fingerDown_) {
@@ -213,6 +255,7 @@ void Pilot::Frame(engine::ScriptedInput& script) {
                 setStage(last && !settings_.continueAfterLast ? Stage::Finished : Stage::Continue);
                 return;
             }
+            if (auto manager = game::GameManager::Instance()) lastCoin_ = manager->coin;
             if ((frame_ - report_.playFrames.back()) > settings_.limitSeconds * kFps) {
                 auto ball = game::BallBehaviour::GetInstance();
                 char where[160];
@@ -396,6 +439,8 @@ void Pilot::Steer(engine::ScriptedInput& script) {
             dist += Horizontal(route_[j + 1].p - route_[j].p);
         }
     }
+    if (settings_.mode == Mode::Banana)
+        if (const auto banana = NextBanana(at)) aim = *banana;
     Vec3 dir = Flat(aim - at);
     if (Horizontal(dir) < 1e-4f) dir = Flat(b0 - a0);
     dir = engine::math::Normalize(dir);

@@ -7,6 +7,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Transform.h"
@@ -50,6 +51,9 @@ struct PilotReport {
     int lastFrame = 0;                  // the last frame the run plays
     std::vector<int> switchFrames;      // the frame the loading overlay opened at each portal
     std::vector<std::string> miniMaps;  // the resource path of each mini map played
+    // The run's coins (GameManager's `coin`) on the last frame before the finish: what a
+    // super-bonus roulette multiplies.
+    int coinBeforeFinish = 0;
 };
 
 class Pilot {
@@ -84,6 +88,12 @@ class Pilot {
     void LaunchMode(engine::ScriptedInput& script);
     void Steer(engine::ScriptedInput& script);
     void Fail(const std::string& why);
+    // How far along the route (in units from its first point) the point nearest `p` lies, and how
+    // far beside the route `p` is.
+    std::pair<float, float> Along(const engine::math::Vec3& p) const;
+    // In the banana mode: the nearest banana still on the map within a short way ahead along the
+    // route, if any.
+    std::optional<engine::math::Vec3> NextBanana(const engine::math::Vec3& ball) const;
     // The screen movement that the steering turns into the world direction `want` (horizontal).
     glm::vec2 ScreenDirection(const engine::math::Vec3& want) const;
 
@@ -98,6 +108,8 @@ class Pilot {
 
     std::vector<engine::ScriptEvent> events_;
     std::vector<WorldPoint> route_;
+    std::vector<float> routeAlong_;  // distance from the first point to each point
+    int lastCoin_ = 0;
     size_t progress_ = 0;
     std::optional<engine::math::Vec3> lastBall_;
     bool fingerDown_ = false;

@@ -273,6 +273,75 @@ std::string FinishShown(const json& dump) {
     return "";
 }
 
+// The number of bananas the banana map `root` holds, read from its template.
+int BananasOf(const Args& a, const std::string& root) {
+    const fs::path dir = a.content.empty() ? fs::path(SKYROLL_CONTENT_DIR) : a.content;
+    const json doc = engine::io::ParseJson(
+        engine::io::ReadFile((dir / "Level/Banana" / (root + ".json")).string(), 4u << 20, "banana map"));
+    int n = 0;
+    for (const json& c : doc["children"])
+        if (c.value("template", "") == "Prefabs/Banana") ++n;
+    return n;
+}
+
+// What a player sees at the end of a mode's run, as the mode ends it: the race at its gate, the
+// super bonus on a roulette segment with the run's coins multiplied by it (truncated), the banana
+// run by the clock with three quarters of the map's bananas taken. Empty when all hold; `found`
+// gets what the proof saw.
+std::string ModeEndShown(const json& dump, const Args& a, const autopilot::PilotReport& r,
+                         std::string& found) {
+    const json& objects = dump["scenes"][0]["objects"];
+    const json* manager = Named(objects, "GameManager");
+    const json* f = manager ? Fields(*manager, "GameManager") : nullptr;
+    if (!f) return "no GameManager";
+    if ((*f)["gameType"] != autopilot::ModeGameType(a.mode)) return "the run is no longer in the mode";
+    const std::string map = (*f)["currentLevel"].get<std::string>();
+    if (!a.map.empty() && map != a.map) return "the current level is " + map + ", not " + a.map;
+    if (dump["game"]["appState"] != "menu") return "the run is not back in the menu";
+    const json* canvas = Named(objects, "Canvas");
+    const json* end = canvas ? Named((*canvas)["children"], "EndGame") : nullptr;
+    if (!end || (*end)["activeSelf"] != true) return "the end screen is not shown";
+    switch (a.mode) {
+        case autopilot::Mode::Race:
+            return FinishShown(dump);
+        case autopilot::Mode::SuperBonus: {
+            const json* level = Named(objects, map);
+            const json* wheel = level ? Named((*level)["children"], "Roulette") : nullptr;
+            if (!wheel) return "the map has no roulette";
+            const json* turn = Fields(*wheel, "RotateControl");
+            if (!turn || (*turn)["angle"] != 0) return "the roulette still turns";
+            // The burst plays at the segment that was hit, which it becomes a child of.
+            for (const json& segment : (*wheel)["children"]) {
+                const json* value = Fields(segment, "ValueEndGameSuperBonus");
+                if (!value || !Named(segment["children"], "Burst")) continue;
+                const float times = (*value)["value"].get<float>();
+                const int want = static_cast<int>(times * static_cast<float>(r.coinBeforeFinish));
+                if (r.coinBeforeFinish <= 0) return "no coins were taken on the way";
+                if ((*f)["coin"] != want)
+                    return "the run's coins are " + (*f)["coin"].dump() + ", not " + std::to_string(want);
+                char line[128];
+                std::snprintf(line, sizeof line, "; %s hit (x%g): %d coins became %d",
+                              segment.value("name", "").c_str(), times, r.coinBeforeFinish, want);
+                found = line;
+                return "";
+            }
+            return "no roulette segment was hit";
+        }
+        case autopilot::Mode::Banana: {
+            if ((*f)["timeBanana"] != 0.0) return "the banana clock has not run out";
+            const int all = BananasOf(a, map), taken = (*f)["countBanana"].get<int>();
+            if (4 * taken < 3 * all)
+                return std::to_string(taken) + " of the map's " + std::to_string(all) +
+                       " bananas taken, fewer than three quarters";
+            found = "; " + std::to_string(taken) + " of " + std::to_string(all) + " bananas taken";
+            return "";
+        }
+        case autopilot::Mode::Normal:
+            break;
+    }
+    return FinishShown(dump);
+}
+
 // The saved progress record's level in a dump (-1 when there is none).
 int LevelCurrent(const json& dump) {
     const json& prefs = dump["preferences"];
@@ -429,7 +498,10 @@ int main(int argc, char** argv) {
         fs::create_directories(a.out);
         const fs::path store = a.out / "store", pristine = a.out / "store.pristine";
         Prepare(a, pristine);
+        auto routes = autopilot::LoadRoutes(a.routes.string());
         if (!a.map.empty()) {
+            // A map with no route could never be played: say so before searching for its seed.
+            if (!routes.count(a.map)) throw std::runtime_error("no route for the map " + a.map);
             // The game draws the mode's map: the first seed whose draw names this one.
             autopilot::SeedSearch search{a.skyroll, pristine, a.content, a.out / "seeds",
                                          a.mode,    a.map,    1,         a.seeds};
@@ -448,7 +520,7 @@ int main(int argc, char** argv) {
         settings.takeEntry = a.miniMapRoad;
         if (!a.road.empty()) settings.road = engine::ScriptedInput::FromFile(a.road.string()).events();
         settings.mode = a.mode;
-        autopilot::Pilot pilot(autopilot::LoadRoutes(a.routes.string()), settings);
+        autopilot::Pilot pilot(std::move(routes), settings);
         // A mini-map road plays the mini map and the switches there and back besides the level.
         const double seconds = 20.0 + a.courses * (a.limit + 20.0) + (a.miniMapRoad ? a.limit + 20.0 : 0.0);
         const int code = PlayInProcess(a, store, pilot, seconds);
@@ -495,11 +567,15 @@ int main(int argc, char** argv) {
         const std::string theirs = engine::io::ReadFile((a.out / "replay.json").string(), 256u << 20, "dump");
         if (mine != theirs) throw std::runtime_error("the replay's dump differs from the autopilot's run's");
         const json dump = ReadDump(a.out / "replay.json");
-        if (a.courses == 1) {
+        std::string more;
+        if (a.mode != autopilot::Mode::Normal) {
+            const std::string missing = ModeEndShown(dump, a, r, more);
+            if (!missing.empty()) throw std::runtime_error("the replay does not show the end: " + missing);
+            more = "; seed " + std::to_string(a.seed) + more;
+        } else if (a.courses == 1) {
             const std::string missing = FinishShown(dump);
             if (!missing.empty()) throw std::runtime_error("the replay does not show the finish: " + missing);
         }
-        std::string more;
         if (a.courses > 1) {
             // A run through several levels ends on the home screen of the next one, saved.
             const int saved = LevelCurrent(dump);

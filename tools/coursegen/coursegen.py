@@ -33,6 +33,7 @@ import pathlib
 import sys
 import tempfile
 
+import modes
 import minimap
 import report
 import road
@@ -216,8 +217,9 @@ class Course:
             # A row of coins along the run, each on the centre line or a lane beside it.
             self.add(self.unique("Coin", True), "Prefabs/Coin",
                      c.at(length * (i + 1) / (row + 1), (-2.0, 0.0, 2.0)[self.rng.below(3)]), c.yaw)
-        for along in seg.get("bananas", []):
-            self.add(self.unique("Banana", True), "Prefabs/Banana", c.at(float(along)), c.yaw)
+        for off in seg.get("bananas", []):
+            along, side = (float(off[0]), float(off[1])) if isinstance(off, list) else (float(off), 0.0)
+            self.add(self.unique("Banana", True), "Prefabs/Banana", c.at(along, side), c.yaw)
         for along, side in seg.get("decorations", []):
             self.add(self.unique("Decoration", True), "Prefabs/RotatingDecoration", c.at(float(along), float(side)), c.yaw)
         if "checkpoint" in seg:
@@ -462,7 +464,8 @@ def overlap(a, b, eps=0.02):
 
 def validate(plan_set, docs):
     """Every rule a packaged course keeps; the first broken one is a ValidationError naming the
-    course and the rule."""
+    course and the rule. A set with "endJoint": false (a map that ends on a roulette or a wall, and
+    is never joined to another piece) is not held to the end joint."""
     fmt = plan_set["format"]
     made = {d["_path"] for d in docs}
     for n in plan_set["numbers"]:
@@ -541,6 +544,8 @@ def validate(plan_set, docs):
                 first["transform"]["scale"][0] != JOINT_WIDTH or \
                 abs(pos(first["name"])[2] - first["transform"]["scale"][2] / 2) > 1e-6:
             raise ValidationError("%s: does not start on the standard joint platform" % course)
+        if not plan_set.get("endJoint", True):
+            continue
         last = [s for s in doc["children"] if footprint(s)][-1]
         lp = pos(last["name"])
         if footprint(last)[4] != "box" or last["transform"]["scale"][0] != JOINT_WIDTH or \
@@ -561,11 +566,15 @@ def load_set(path):
 def make_set(plan_set):
     if "rules" in plan_set:
         road.expand(plan_set)
+    cls = Course
+    if "modes" in plan_set:
+        modes.expand(plan_set)
+        cls = modes.course_class(Course, sys.modules[__name__])
     minimap.prepare(plan_set)
     rng = Rng(int(plan_set.get("seed", 0)))
     out = []
     for course_plan in plan_set["courses"]:
-        course = Course(plan_set, course_plan, rng)
+        course = cls(plan_set, course_plan, rng)
         course.build()
         doc = course.template()
         minimap.dress(plan_set, course.number, doc)
@@ -575,6 +584,8 @@ def make_set(plan_set):
         doc_v = dict(doc, _path=course.path, _route=route)
         out.append((course.path, doc, route, doc_v))
     validate(plan_set, [d for _, _, _, d in out])
+    if "modes" in plan_set:
+        modes.validate(plan_set, [d for _, _, _, d in out], sys.modules[__name__])
     return [(p, dump_template(d), dump_route(r)) for p, d, r, _ in out]
 
 

@@ -1,7 +1,7 @@
-// The normal road at its counts: for each path format the level chain and the random-level bags
-// use, the packaged templates are exactly the numbers those counts name (no gap the chain would
-// fall into, no stray template it never plays), and each one loads into a piece whose anchors the
-// chain needs are set.
+// The road and the modes at their counts: for each path format the level chain, the play modes
+// and the random-level bags use, the packaged templates are exactly the numbers those counts name
+// (no gap the chain would fall into, no stray template it never plays), each one loads into a piece
+// whose anchors the chain needs are set, and every template under Level/ is one of them.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -19,6 +19,7 @@
 #include "game/core/LevelMapControl.h"
 #include "game/core/MiniLevel.h"
 #include "tests/game/GameFixture.h"
+#include "tests/game/content/PackagedLevels.h"
 
 namespace fs = std::filesystem;
 
@@ -60,13 +61,17 @@ std::string PathOf(const std::string& format, int number) {
 struct ChainCounts {
     int countLevelNormal, countBonusNormal;
     std::string nameNormalLevel, nameBonuslLevel;
+    int countMiniMaps, countRacingLevel, countBananaLevel, countSuperBonusMap;
+    std::string nameMiniMaplLevel, nameRacingLevel, nameBananaLevel, nameSuperBonusLevel;
 };
 
 ChainCounts SceneCounts() {
     auto g = engine::GameObject::Create("GameManager");
     auto manager = g->AddComponent<game::GameManager>();
-    ChainCounts c{manager->countLevelNormal, manager->countBonusNormal, manager->nameNormalLevel,
-                  manager->nameBonuslLevel};
+    ChainCounts c{manager->countLevelNormal, manager->countBonusNormal,   manager->nameNormalLevel,
+                  manager->nameBonuslLevel,  manager->countMiniMaps,      manager->countRacingLevel,
+                  manager->countBananaLevel, manager->countSuperBonusMap, manager->nameMiniMaplLevel,
+                  manager->nameRacingLevel,  manager->nameBananaLevel,    manager->nameSuperBonusLevel};
     engine::Object::Destroy(g);
     const auto scene = engine::io::ParseJson(engine::io::ReadFile(
         std::string(SKYROLL_SOURCE_DIR) + "/content/Scenes/Game.json", 16u << 20, "game scene"));
@@ -78,6 +83,14 @@ ChainCounts SceneCounts() {
                 c.countBonusNormal = f.value("countBonusNormal", c.countBonusNormal);
                 c.nameNormalLevel = f.value("nameNormalLevel", c.nameNormalLevel);
                 c.nameBonuslLevel = f.value("nameBonuslLevel", c.nameBonuslLevel);
+                c.countMiniMaps = f.value("countMiniMaps", c.countMiniMaps);
+                c.countRacingLevel = f.value("countRacingLevel", c.countRacingLevel);
+                c.countBananaLevel = f.value("countBananaLevel", c.countBananaLevel);
+                c.countSuperBonusMap = f.value("countSuperBonusMap", c.countSuperBonusMap);
+                c.nameMiniMaplLevel = f.value("nameMiniMaplLevel", c.nameMiniMaplLevel);
+                c.nameRacingLevel = f.value("nameRacingLevel", c.nameRacingLevel);
+                c.nameBananaLevel = f.value("nameBananaLevel", c.nameBananaLevel);
+                c.nameSuperBonusLevel = f.value("nameSuperBonusLevel", c.nameSuperBonusLevel);
             }
     return c;
 }
@@ -109,8 +122,19 @@ TEST_F(PackagedRoadTest, EveryFormatHoldsExactlyTheNumbersItsCountNamesAndEachLo
                               {chain.nameBonuslLevel, upTo(chain.countBonusNormal), false},
                               {M::nameStartMaps, upTo(M::countStartMaps), true},
                               {M::nameMiddleMaps, upTo(M::countMiddleMaps), true},
-                              {M::nameEndMaps, upTo(M::countEndMaps), true}};
+                              {M::nameEndMaps, upTo(M::countEndMaps), true},
+                              {chain.nameMiniMaplLevel, upTo(chain.countMiniMaps), false},
+                              {chain.nameRacingLevel, upTo(chain.countRacingLevel), false},
+                              {chain.nameBananaLevel, upTo(chain.countBananaLevel), false},
+                              {chain.nameSuperBonusLevel, upTo(chain.countSuperBonusMap), false}};
     EXPECT_EQ(designed.size(), 63u);
+    // The modes at the game's own counts.
+    EXPECT_EQ(chain.countRacingLevel, 8);
+    EXPECT_EQ(chain.countBananaLevel, 4);
+    EXPECT_EQ(chain.countSuperBonusMap, 9);
+    size_t named = 0;
+    for (const Format& f : formats) named += f.numbers.size();
+    EXPECT_EQ(content_tests::PackagedLevels().size(), named) << "a template under Level/ that no count names";
     for (const Format& f : formats) {
         SCOPED_TRACE(f.format);
         EXPECT_EQ(PackagedNumbers(f.format), f.numbers);
