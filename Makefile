@@ -67,7 +67,7 @@ rival-recordings: deps
 	@cmake --preset dev >/dev/null
 	@cmake --build --preset dev -j $(JOBS) --target rival_recorder skyroll
 	@./build/dev/tools/rival_recorder/rival_recorder search --skyroll build/dev/skyroll/skyroll --content content \
-	    --routes tools/coursegen/routes --routes tools/rival_recorder/routes \
+	    --routes tools/coursegen/routes \
 	    --manifest tools/rival_recorder/manifest.json --out build/dev/content --work build/dev/rival-search
 	@cmake --build --preset dev -j $(JOBS) --target rival_recordings
 

@@ -399,7 +399,7 @@ int Make(const Args& given) {
     for (const auto& e : manifest.maps)
         for (const auto& r : e.recordings) jobs.push_back({&e, &r});
     std::mutex mu;
-    std::vector<std::string> failures, stale;
+    std::vector<std::string> stale;
     Parallel(a, jobs.size(), [&](size_t i) {
         const Job& j = jobs[i];
         fs::remove(a.out / j.rec->file);  // an old copy must not stand in for a run that saved none
@@ -411,22 +411,22 @@ int Make(const Args& given) {
         const std::string what =
             j.rec->file + ": " +
             (c.code == 0 ? line + ", the manifest says " + std::to_string(j.rec->frames) : line);
-        // A recording that differs from the manifest still serves the game (the check fails on
-        // it); one that was not saved at all would leave the scene naming a missing file.
-        (fs::exists(a.out / j.rec->file) ? stale : failures).push_back(what);
+        // The build goes on whatever came out (a recording that differs from the manifest still
+        // serves the game, and a stale manifest must not keep `make rival-recordings` from
+        // building the tool that mends it); the check fails on it.
+        stale.push_back(what + (fs::exists(a.out / j.rec->file) ? "" : " (not saved)"));
     });
     if (a.work.empty()) fs::remove_all(work);
     for (const auto& f : stale) std::cerr << "rival_recorder: warning: " << f << "\n";
-    for (const auto& f : failures) std::cerr << "rival_recorder: " << f << "\n";
-    if (!stale.empty() || !failures.empty())
+    if (!stale.empty())
         std::cerr << "rival_recorder: the rival recordings no longer come out as the manifest says; run `"
                   << rivals::kRegenerate << "` and commit tools/rival_recorder/manifest.json\n";
-    if (!failures.empty()) return 1;
     // What the check reads of this build's making: the recordings that came out otherwise.
     std::ofstream made(a.out / kMadeFile, std::ios::trunc);
-    made << "made " << jobs.size() << " recordings\n";
+    made << "made " << jobs.size() - stale.size() << " of " << jobs.size() << " recordings\n";
     for (const auto& f : stale) made << "stale: " << f << "\n";
-    std::cout << "rival_recorder: made " << jobs.size() << " recordings\n";
+    std::cout << "rival_recorder: made " << jobs.size() - stale.size() << " of " << jobs.size()
+              << " recordings as the manifest says\n";
     return 0;
 }
 

@@ -19,7 +19,7 @@ if(text MATCHES "\"mode\": \"race\", \"map\": 1, \"seed\": ([0-9]+)")
 endif()
 file(REMOVE_RECURSE ${WORK})
 file(WRITE ${WORK}/manifest.json "${stale}")
-execute_process(COMMAND ${TOOL} check --skyroll ${SKYROLL} --content ${CONTENT} --routes ${ROUTES} --routes ${OWN_ROUTES}
+execute_process(COMMAND ${TOOL} check --skyroll ${SKYROLL} --content ${CONTENT} --routes ${ROUTES}
                         --manifest ${WORK}/manifest.json --built ${BUILT} --work ${WORK}/runs
                 RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(rc EQUAL 0)
