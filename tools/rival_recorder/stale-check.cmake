@@ -14,7 +14,7 @@ if(text MATCHES "\"mode\": \"race\", \"map\": 1, \"seed\": ([0-9]+)")
   if(text MATCHES "\"mode\": \"race\", \"map\": 2, \"seed\": ([0-9]+)")
     string(REPLACE "\"mode\": \"race\", \"map\": 2, \"seed\": ${CMAKE_MATCH_1}"
                    "\"mode\": \"race\", \"map\": 2, \"seed\": ${seed1}" stale "${stale}")
-    list(APPEND expect "race map 2: seed ${seed1} now names map 1")
+    list(APPEND expect "race map 2: seed ${seed1} now names race_001_v01")
   endif()
 endif()
 file(REMOVE_RECURSE ${WORK})
