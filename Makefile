@@ -1,5 +1,5 @@
 # The README's two commands. Everything else is CMake presets.
-.PHONY: all deps build run test asan bench fuzz clang format clean content
+.PHONY: all deps build run test asan bench fuzz clang format clean content rival-recordings
 
 JOBS ?= $(shell nproc)
 SECONDS_DEMO ?= 20
@@ -60,6 +60,16 @@ clang: deps
 # The courses from their plans (tools/coursegen/plans), validated; commit what it writes.
 content:
 	@python3 tools/coursegen/coursegen.py
+
+# The rival recordings: every race and banana map played in styles until five runs are kept;
+# writes tools/rival_recorder/manifest.json (commit it), from which the build makes the recordings.
+rival-recordings: deps
+	@cmake --preset dev >/dev/null
+	@cmake --build --preset dev -j $(JOBS) --target rival_recorder skyroll
+	@./build/dev/tools/rival_recorder/rival_recorder search --skyroll build/dev/skyroll/skyroll --content content \
+	    --routes tools/coursegen/routes \
+	    --manifest tools/rival_recorder/manifest.json --out build/dev/content --work build/dev/rival-search
+	@cmake --build --preset dev -j $(JOBS) --target rival_recordings
 
 format:
 	@find engine game frontend tests bench tools fuzz -name '*.h' -o -name '*.cpp' 2>/dev/null | xargs -r clang-format -i
