@@ -5,9 +5,12 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <system_error>
+
+#include <unistd.h>
 
 namespace testing_support {
 
@@ -29,6 +32,17 @@ class ContentFolder {
     }
     ContentFolder(const ContentFolder&) = delete;
     ContentFolder& operator=(const ContentFolder&) = delete;
+
+    // A fresh folder under the system's temporary one, named by `prefix`, the process and a count,
+    // for fixtures that make one per test.
+    static std::unique_ptr<ContentFolder> InTemp(const std::string& prefix,
+                                                 const std::map<std::string, std::string>& replaced) {
+        static int counter = 0;
+        return std::make_unique<ContentFolder>(
+            std::filesystem::temp_directory_path() /
+                (prefix + "-" + std::to_string(::getpid()) + "-" + std::to_string(counter++)),
+            replaced);
+    }
 
     const std::filesystem::path& root() const { return root_; }
 

@@ -130,11 +130,7 @@ class LevelChainTest : public GameTest {
   protected:
     void SetUp() override {
         GameTest::SetUp();
-        static int counter = 0;
-        content_ = std::make_unique<testing_support::ContentFolder>(
-            std::filesystem::temp_directory_path() /
-                ("skyroll-chain-" + std::to_string(getpid()) + "-" + std::to_string(counter++)),
-            FixtureLevels());
+        content_ = testing_support::ContentFolder::InTemp("skyroll-chain", FixtureLevels());
         engine::Resources::SetRoot(content_->root().string());
         bags_ = GameObject::Create("DataRandomLevelManager")->AddComponent<game::DataRandomLevelManager>();
         bags_->Init();

@@ -89,11 +89,7 @@ class PlayModesTest : public GameTest {
   protected:
     void SetUp() override {
         GameTest::SetUp();
-        static int counter = 0;
-        content_ = std::make_unique<testing_support::ContentFolder>(
-            std::filesystem::temp_directory_path() /
-                ("skyroll-modes-" + std::to_string(getpid()) + "-" + std::to_string(counter++)),
-            FixtureLevels());
+        content_ = testing_support::ContentFolder::InTemp("skyroll-modes", FixtureLevels());
         engine::Resources::SetRoot(content_->root().string());
         GameObject::Create("DataRandomLevelManager")->AddComponent<game::DataRandomLevelManager>()->Init();
         data_ = GameObject::Create("DataGameManager")->AddComponent<game::DataGameManager>();

@@ -67,11 +67,8 @@ class RaceRivalsTest : public GameTest {
   protected:
     void SetUp() override {
         GameTest::SetUp();
-        static int counter = 0;
-        content_ = std::make_unique<testing_support::ContentFolder>(
-            std::filesystem::temp_directory_path() /
-                ("skyroll-rivals-" + std::to_string(getpid()) + "-" + std::to_string(counter++)),
-            std::map<std::string, std::string>{});
+        content_ =
+            testing_support::ContentFolder::InTemp("skyroll-rivals", std::map<std::string, std::string>{});
         engine::Resources::SetRoot(content_->root().string());
         // Seven recordings of one map, each along its own lane at its own pace.
         for (int k = 1; k <= 7; ++k) Record("Recordings/Test/race_" + std::to_string(k), k, 60 + 20 * k);
