@@ -48,6 +48,7 @@
 #include "game/GameModule.h"
 #include "tools/autopilot/ModeEntry.h"
 #include "tools/autopilot/Pilot.h"
+#include "tools/autopilot/ToolOptions.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -108,11 +109,7 @@ Args Parse(int argc, char** argv) {
         }
         if (i + 1 >= argc) throw std::runtime_error("missing value after " + k);
         const std::string v = argv[++i];
-        auto whole = [&](uint64_t max) {
-            const auto n = engine::app::ParseWholeNumber(v, max);
-            if (!n) throw std::runtime_error(k + " takes a whole number up to " + std::to_string(max));
-            return *n;
-        };
+        auto whole = [&](uint64_t max) { return autopilot::WholeOption(k, v, max); };
         if (k == "--out")
             a.out = v;
         else if (k == "--routes")

@@ -39,6 +39,7 @@
 #include "engine/io/InputJson.h"
 #include "tools/autopilot/ModeEntry.h"
 #include "tools/autopilot/Route.h"
+#include "tools/autopilot/ToolOptions.h"
 #include "tools/rival_recorder/Manifest.h"
 #include "tools/rival_recorder/RivalRun.h"
 #include "tools/rival_recorder/Style.h"
@@ -81,11 +82,7 @@ Args Parse(int argc, char** argv) {
         const std::string k = argv[i];
         if (i + 1 >= argc) throw std::runtime_error("missing value after " + k);
         const std::string v = argv[++i];
-        auto whole = [&](uint64_t max) {
-            const auto n = engine::app::ParseWholeNumber(v, max);
-            if (!n) throw std::runtime_error(k + " takes a whole number up to " + std::to_string(max));
-            return *n;
-        };
+        auto whole = [&](uint64_t max) { return autopilot::WholeOption(k, v, max); };
         if (k == "--content")
             a.content = v;
         else if (k == "--routes")
